@@ -1,0 +1,43 @@
+#pragma once
+// The four commands the monitor sends to the server, and the records that carry its answers.
+#include "pipe/pipe_transport.h"
+
+#include <cstdint>
+#include <string>
+
+struct ProgramState;
+
+// One sample of one B channel. Texts are code page 850 bytes as the server sent them.
+struct ChannelStatus {
+    char state = 0;
+    std::string userName;
+    std::int32_t channel = 0;
+    std::uint32_t rxBytes = 0;
+    std::uint32_t txBytes = 0;
+    std::uint32_t rxPackets = 0;
+    std::uint32_t txPackets = 0;
+    std::int32_t seconds = 0;
+    std::uint32_t bytesPerSecond = 0;
+    std::uint32_t costs = 0;
+    std::int32_t capiStatus = 0;
+    std::int32_t sampleTime = 0;
+
+    bool operator==(const ChannelStatus&) const = default;
+};
+
+// One user (connection) the server knows.
+struct UserEntry {
+    std::string name;
+    std::string number;
+    std::string protocol;
+};
+
+inline constexpr std::size_t kRequestBufferSize = 64;  // a request has at most 63 characters
+
+// Each sends one request through PipeTransact with state.settings.pipeName and
+// state.commandPipeHandle and returns 0 or an OS/2 code (87, 111, 153, 230, 640, or the
+// transport's code). A record passed in is changed only on success.
+os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, ChannelStatus* status);
+os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry);
+os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial);
+os2::Result SetUserAutodial(ProgramState& state, const std::string& userName, bool on);

@@ -1,0 +1,31 @@
+#pragma once
+// What the whole program shares: the configuration, the command pipe handle and the two channel
+// samples. The program entry makes one; tests make their own.
+#include "config/settings.h"
+#include "pipe/monitor_protocol.h"
+#include "pipe/pipe_transport.h"
+#include "platform/calendar_clock.h"
+
+#include <array>
+#include <string>
+
+struct ProgramState {
+    Settings settings;
+    PipeHandle commandPipeHandle = 0;
+    std::array<ChannelStatus, 2> channelSamples;
+    CalendarClock clock = SystemCalendarSeconds;
+
+    std::string programPath;
+    std::string configDirectory;
+    std::string configFilePath;
+
+    // Start-up's first contents of both samples: state 'R', no user, the current time.
+    void ResetChannelSamples()
+    {
+        for (auto& sample : channelSamples) {
+            sample = ChannelStatus{};
+            sample.state = 'R';
+            sample.sampleTime = clock();
+        }
+    }
+};
