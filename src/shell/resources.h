@@ -1,0 +1,65 @@
+#pragma once
+// The program's built-in resources as plain data: menus, accelerator tables, dialog templates,
+// the string table and the help tables, each found by its 16-bit id. No window system here; the
+// GUI target turns these tables into Qt widgets (shell/resource_builder.h).
+//
+// Contract for the other folders (the tables and lookups are filled in by src/shell/):
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+using ResourceId = std::uint16_t;
+
+// ---- menus -------------------------------------------------------------------------------
+struct MenuItemTemplate {
+    ResourceId id = 0;          // 0 for a separator
+    const char* text = nullptr; // UTF-8; "~" marks the mnemonic, "\t" starts the shortcut text
+    std::span<const MenuItemTemplate> submenu;  // empty unless the item opens a submenu
+    bool isSeparator() const { return text == nullptr; }
+};
+struct MenuTemplate {
+    ResourceId id = 0;
+    std::span<const MenuItemTemplate> items;
+};
+const MenuTemplate* FindMenuTemplate(ResourceId id);  // nullptr: no such menu
+
+// ---- accelerators ------------------------------------------------------------------------
+struct AcceleratorEntry {
+    char key = 0;               // the character, as typed: 'X' and 'x' are separate entries
+    bool control = true;
+    ResourceId command = 0;
+};
+struct AcceleratorTable {
+    ResourceId id = 0;
+    std::span<const AcceleratorEntry> entries;
+};
+const AcceleratorTable* FindAcceleratorTable(ResourceId id);  // nullptr: none
+
+// ---- strings -----------------------------------------------------------------------------
+// The string with this id (UTF-8), or nullptr when the table has none.
+const char* FindString(ResourceId id);
+
+// Loads string id and formats it printf-style with the arguments into a 4096-byte scratch area.
+// The format is always the table's string, never an argument. nullopt when there is no string.
+std::optional<std::string> LoadStringFormatted(ResourceId id, ...);
+
+// ---- dialog templates ----------------------------------------------------------------------
+// Positions and sizes in dialog units, origin at the lower left of the dialog, y upward.
+// (The control and style types are defined by src/shell/dialog_templates.h.)
+struct DialogTemplate;
+const DialogTemplate* FindDialogTemplate(ResourceId id);
+
+// ---- help tables -------------------------------------------------------------------------
+struct HelpSubtableEntry {
+    ResourceId itemId = 0;      // a control or menu item of the window
+    std::uint16_t panel = 0;
+};
+struct HelpTableEntry {
+    ResourceId windowId = 0;
+    ResourceId subtableId = 0;
+    std::uint16_t extendedHelpPanel = 0;
+    std::span<const HelpSubtableEntry> subtable;
+};
+const HelpTableEntry* FindHelpTableEntry(ResourceId windowId);  // nullptr: the window has no help
+std::span<const HelpTableEntry> HelpTable();
