@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -32,16 +33,22 @@ int BoundSocket(const std::string& path)
     return fd;
 }
 
-std::set<int> OpenDescriptors()
+// Socket descriptors of this process by what they refer to, so that a descriptor number used by
+// something else before is not mistaken for the same object.
+std::map<std::string, int> OpenSockets()
 {
-    std::set<int> fds;
+    std::map<std::string, int> sockets;
     if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                fds.insert(std::stoi(entry->d_name));
+        while (const dirent* entry = ::readdir(dir)) {
+            char target[128] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            if (entry->d_name[0] != '.' && ::readlink(link.c_str(), target, sizeof target - 1) > 0
+                && std::string_view(target).starts_with("socket:"))
+                sockets[target] = std::stoi(entry->d_name);
+        }
         ::closedir(dir);
     }
-    return fds;
+    return sockets;
 }
 
 struct Exchange {
@@ -184,20 +191,19 @@ TEST(NamedPipe, TheSocketIsNotInheritedByStartedPrograms)
 {
     TempPipeRoot pipeRoot;
     Server server;
-    const std::set<int> before = OpenDescriptors();
+    const auto before = OpenSockets();
     HPIPE pipe = 0;
     ASSERT_EQ(DosOpen(server.pipeName(), &pipe), 0u);
-    const std::set<int> after = OpenDescriptors();
     int checked = 0;
-    for (const int fd : after) {
-        if (before.count(fd))
+    for (const auto& [target, fd] : OpenSockets()) {
+        if (before.count(target))
             continue;
         std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
         std::string key;
         std::string value;
         while (info >> key >> value)
             if (key == "flags:") {
-                EXPECT_NE(std::stoul(value, nullptr, 8) & 02000000u, 0u) << "fd " << fd;  // O_CLOEXEC
+                EXPECT_NE(std::stoul(value, nullptr, 8) & 02000000u, 0u) << target;  // O_CLOEXEC
                 ++checked;
             }
     }

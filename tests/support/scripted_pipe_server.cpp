@@ -43,6 +43,12 @@ void ScriptedPipeServer::Push(Reply reply)
     script_.push_back(std::move(reply));
 }
 
+void ScriptedPipeServer::SetDefaultReply(std::string bytes)
+{
+    std::lock_guard lock(mutex_);
+    defaultReply_ = std::move(bytes);
+}
+
 void ScriptedPipeServer::Push(std::initializer_list<Reply> replies)
 {
     for (const auto& reply : replies)
@@ -84,9 +90,10 @@ bool ScriptedPipeServer::SleepUnlessStopped(std::chrono::milliseconds delay)
 
 bool ScriptedPipeServer::Answer(int fd, const std::string& request)
 {
-    Reply reply = Text("OK");
+    Reply reply;
     {
         std::lock_guard lock(mutex_);
+        reply = Text(defaultReply_);
         if (logRequests_)
             requests_.push_back(request);
         if (!script_.empty()) {

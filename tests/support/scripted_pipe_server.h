@@ -1,6 +1,6 @@
 #pragma once
 // A command pipe server inside the test process: it answers each request with the next scripted
-// reply (or "OK" when none is queued) and logs the exact bytes of every request. It listens on the
+// reply (or a default one, "OK", when none is queued) and logs the exact bytes of every request. It listens on the
 // socket of a pipe name in the current pipe root (use it with a TempPipeRoot); each connection is
 // served on a thread of its own.
 #include <chrono>
@@ -33,6 +33,7 @@ public:
     ScriptedPipeServer& operator=(const ScriptedPipeServer&) = delete;
 
     void Push(Reply reply);
+    void SetDefaultReply(std::string bytes);  // the answer when nothing is queued
     void Push(std::initializer_list<Reply> replies);
     // Every connection is closed and the socket removed: the server is gone.
     void Stop();
@@ -57,6 +58,7 @@ private:
     std::condition_variable stopped_;
     bool stopping_ = false;
     std::deque<Reply> script_;
+    std::string defaultReply_ = "OK";
     std::vector<std::string> requests_;
     std::size_t connections_ = 0;
     std::thread thread_;
