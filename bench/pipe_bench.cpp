@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kChannelReply = "CHANNEL 0 M\x81ller G 123456789 4567 987654321 8910 3600 42 CAPI 3490";
+constexpr std::string_view kChannelReply = "CHANNEL 0 M\x81ller G 123456789 4567 987654321 8910 3600 42 CAPI 3490";
 
 // A plain SEQPACKET connection to the same server, for the baseline.
 class BareConnection {
@@ -118,7 +118,7 @@ void BM_QueryChannelStatus(benchmark::State& state)
 {
     TempPipeRoot pipeRoot;
     ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
-    server.SetDefaultReply(kChannelReply);
+    server.SetDefaultReply(std::string(kChannelReply));
     ProgramState program;
     std::strcpy(program.settings.pipeName, "\\PIPE\\TARVIK.CMD");
     ChannelStatus sample;

@@ -47,15 +47,16 @@ std::size_t SplitReplyTokens(std::string_view reply, std::span<std::string_view>
 {
     std::size_t count = 0;
     std::size_t pos = 0;
+    const std::size_t size = reply.size();
     while (count < tokens.size()) {
-        pos = reply.find_first_not_of(' ', pos);
-        if (pos == std::string_view::npos)
+        while (pos < size && reply[pos] == ' ')
+            ++pos;
+        if (pos == size)
             break;
-        const std::size_t end = reply.find(' ', pos);
-        tokens[count++] = reply.substr(pos, end == std::string_view::npos ? end : end - pos);
-        if (end == std::string_view::npos)
-            break;
-        pos = end;
+        const std::size_t start = pos;
+        while (pos < size && reply[pos] != ' ')
+            ++pos;
+        tokens[count++] = reply.substr(start, pos - start);
     }
     return count;
 }
