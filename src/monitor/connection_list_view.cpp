@@ -43,9 +43,16 @@ private:
     const ConnectionListModel* model_;
 };
 
+// A pane that tells the width of a column's widest value.
+class ListPane : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    using QTreeView::sizeHintForColumn;
+};
+
 QTreeView* MakePane(ConnectionListModel* model, QWidget* parent)
 {
-    auto* pane = new QTreeView(parent);
+    auto* pane = new ListPane(parent);
     pane->setModel(model);
     pane->setItemDelegate(new ColumnDelegate(model, pane));
     pane->setRootIsDecorated(false);
@@ -163,7 +170,7 @@ void ConnectionListView::RefreshRow(std::size_t row)
 
 int ConnectionListView::ColumnDataWidth(std::size_t column) const
 {
-    QTreeView* pane = PaneOf(column);
+    const auto* pane = static_cast<const ListPane*>(PaneOf(column));
     return std::max(0, pane->sizeHintForColumn(static_cast<int>(column)));
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -42,9 +43,9 @@ constexpr std::array<ColumnMask, 12> kColumnCommandBits{0x1,  0x4,   0x8,   0x10
 
 }  // namespace
 
-class MonitorWindow::Frame : public QMainWindow {
+class MonitorWindow::FrameWindow : public QMainWindow {
 public:
-    Frame(MonitorWindow& window, QWidget* owner) : QMainWindow(owner, Qt::Window), window_(window) {}
+    FrameWindow(MonitorWindow& window, QWidget* owner) : QMainWindow(owner, Qt::Window), window_(window) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -84,7 +85,7 @@ bool MonitorWindow::Create(QWidget* owner)
 {
     if (owner && WindowId(owner) == FID_CLIENT)
         owner = owner->parentWidget();
-    frame_ = std::make_unique<Frame>(*this, owner);
+    frame_ = std::make_unique<FrameWindow>(*this, owner);
     SetWindowId(frame_.get(), kMonitorId);
     frame_->setWindowTitle(QString());
     frame_->setWindowIcon(LoadIcon(kMonitorId));

@@ -79,7 +79,7 @@ public:
     void SetSplitPosition(int position) override;
 
 private:
-    class Frame;
+    class FrameWindow;
     bool BuildClient();
     void ReplaceListControl();
     void PlaceLeds();
@@ -87,7 +87,7 @@ private:
 
     ProgramState& state_;
     std::unique_ptr<MonitorController> controller_;
-    std::unique_ptr<Frame> frame_;
+    std::unique_ptr<FrameWindow> frame_;
     MonitorDialog* dialog_ = nullptr;
     ConnectionListModel* model_ = nullptr;
     ConnectionListView* list_ = nullptr;
