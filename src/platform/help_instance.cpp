@@ -37,6 +37,11 @@ ResourceId ControlId(const QWidget* focus, const QWidget* window)
     return 0;
 }
 
+ResourceId ItemId(const QAction* item)
+{
+    return item ? static_cast<ResourceId>(item->data().toUInt()) : 0;
+}
+
 void ConnectHelpButton(QAbstractButton* button)
 {
     if (button->property(kButtonConnectedProperty).toBool())
@@ -51,7 +56,14 @@ void ConnectHelpButton(QAbstractButton* button)
 // Watches the menus of one window for F1, and the window and its menus for menus made later.
 class HelpKeyFilter : public QObject {
 public:
-    explicit HelpKeyFilter(QWidget* window) : QObject(window) { Watch(window); }
+    explicit HelpKeyFilter(QWidget* window) : QObject(window)
+    {
+        window->installEventFilter(this);
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            Watch(bar);
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            Watch(menu);
+    }
 
     void Watch(QObject* object)
     {
@@ -76,17 +88,19 @@ protected:
         auto* menu = qobject_cast<QMenu*>(watched);
         if (!menu)
             return false;
-        HelpInstance* instance = AssociatedHelpInstance(menu);
+        const QWidget* window = AssociatedHelpWindow(menu);
+        HelpInstance* instance = window ? AssociatedHelpInstance(window) : nullptr;
         if (!instance)
             return false;
-        const QAction* item = menu->activeAction() ? menu->activeAction() : menu->menuAction();
-        const ResourceId id = item ? static_cast<ResourceId>(item->data().toUInt()) : 0;
-        // The help window comes up in front; the open menus would stand in its way.
+        // The highlighted item, else the menu itself.
+        const ResourceId id = ItemId(menu->activeAction() ? menu->activeAction() : menu->menuAction());
+        // The help window comes up in front; the open menus would stand in its way. (A menu
+        // may delete itself on closing: nothing of it is used after this.)
         QMenu* root = menu;
         while (auto* parentMenu = qobject_cast<QMenu*>(root->parentWidget()))
             root = parentMenu;
         root->close();
-        instance->ShowHelpForItem(menu, id);
+        instance->ShowHelpForItem(window, id);
         return true;
     }
 };
@@ -235,6 +249,10 @@ bool HelpInstance::ShowHelpForFocus(const QWidget* window)
         focus = QApplication::focusWidget();
     if (!focus || AssociatedHelpWindow(focus) != associated)
         return ShowExtendedHelp(associated);
+    // The menu bar has the focus while it is worked with the keyboard and no menu is open yet:
+    // the help is for the highlighted title.
+    if (const auto* bar = qobject_cast<const QMenuBar*>(focus); bar && bar->activeAction())
+        return ShowHelpForItem(associated, ItemId(bar->activeAction()));
     return ShowHelpForItem(associated, ControlId(focus, associated));
 }
 

@@ -49,6 +49,7 @@ HelpWindow::HelpWindow(const HelpLibrary& library, QWidget* parent)
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
     connect(new QShortcut(QKeySequence::Back, this), &QShortcut::activated, this, &HelpWindow::Back);
     connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, this, &HelpWindow::Forward);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     // F1 inside the help itself explains how to use it.
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { ShowPage(HelpPage::Panel(kUsingHelpPanel)); });
