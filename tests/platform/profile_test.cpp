@@ -317,6 +317,19 @@ TEST(Profile, OpenCreatesAMissingFileAndTakesBackslashesForSlashes)
     EXPECT_EQ(ReadFileBytes(dir.file("sub/new.ini")), "[A]\nk=v\n");
 }
 
+TEST(Profile, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    WriteFileBytes(dir.file("real/p.ini"), "[A]\nk=old\n");
+    std::filesystem::create_symlink(dir.file("real/p.ini"), dir.file("link.ini"));
+
+    OpenedProfile profile(dir.file("link.ini"));
+    ASSERT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ini")));
+    EXPECT_EQ(ReadFileBytes(dir.file("real/p.ini")), "[A]\nk=new\n");
+}
+
 TEST(Profile, OpenFailsWhereNoFileCanBeReadOrCreated)
 {
     TempDir dir;
