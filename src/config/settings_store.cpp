@@ -17,7 +17,8 @@ const std::array<SettingsRow, 10> SettingsTable = {{
     {"Settings", "Always on top", kSettingBoolean, offsetof(Settings, alwaysOnTop), 0, {1}},
     {"Log", "File", kSettingText, offsetof(Settings, logFile), kTextFieldSize, {0, "TARVIKRM.LOG"}},
     {"Log", "Enable", kSettingBoolean, offsetof(Settings, logEnabled), 0, {1}},
-    {"Window", "Main", kSettingBlock, offsetof(Settings, mainPlacement), WindowPlacement::kSize, {}},
+    {"Window", "Main", kSettingBlock, offsetof(Settings, mainPlacement), WindowPlacement::kSize,
+     {}},
     {"Window", "Pipename", kSettingBlock, offsetof(Settings, pipeDialogPlacement),
      WindowPlacement::kSize, {}},
     {"Window", "Productinfo", kSettingBlock, offsetof(Settings, productInfoPlacement),
@@ -81,7 +82,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 std::uint32_t ParseUnsigned32(std::string_view text)
 {
     std::size_t at = 0;
-    while (at < text.size() && std::string_view(" \t\n\v\f\r").find(text[at]) != std::string_view::npos)
+    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+    while (at < text.size() && kWhiteSpace.find(text[at]) != std::string_view::npos)
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))

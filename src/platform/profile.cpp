@@ -132,7 +132,8 @@ bool Write(HINI hini, const char* application, const char* key, std::optional<Pr
 std::int32_t ParseProfileInt(const std::string& text)
 {
     std::size_t at = 0;
-    while (at < text.size() && std::string_view(" \t\n\v\f\r").find(text[at]) != std::string_view::npos)
+    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+    while (at < text.size() && kWhiteSpace.find(text[at]) != std::string_view::npos)
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))

@@ -307,7 +307,8 @@ void ProfileContents::RemoveKey(std::string_view application, std::string_view k
 
 void ProfileContents::RemoveApplication(std::string_view application)
 {
-    std::erase_if(applications_, [&](const ProfileApplication& a) { return a.name == application; });
+    std::erase_if(applications_,
+                  [&](const ProfileApplication& a) { return a.name == application; });
 }
 
 ProfileContents ParseProfileText(std::string_view text)
@@ -337,7 +338,8 @@ ProfileContents ParseProfileText(std::string_view text)
         const std::string_view key = TrimBlanks(line.substr(0, equals));
         if (key.empty())
             continue;
-        contents.Set(*application, DecodeName(key), DecodeValue(TrimBlanks(line.substr(equals + 1))));
+        const std::string_view value = TrimBlanks(line.substr(equals + 1));
+        contents.Set(*application, DecodeName(key), DecodeValue(value));
     }
     return contents;
 }

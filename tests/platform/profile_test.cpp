@@ -437,7 +437,8 @@ TEST(Profile, MangledFilesLoadWhatCanBeRead)
          {{"A", "a", "1"}, {"A", "c", "3"}, {"B", "b", "2"}}},
         {"CR LF and blanks around", "[A]\r\n  key = value  \r\n", {{"A", "key", "value"}}},
         {"broken quotes and hex read as text", "[A]\nq=\"open\nh=hex:abc\nz=hex:zz\ne=\"a\\q\"\n",
-         {{"A", "q", "\"open"}, {"A", "h", "hex:abc"}, {"A", "z", "hex:zz"}, {"A", "e", "\"a\\q\""}}},
+         {{"A", "q", "\"open"}, {"A", "h", "hex:abc"}, {"A", "z", "hex:zz"},
+          {"A", "e", "\"a\\q\""}}},
         {"comments and lines without '='", "; c\n[A]\n# c\nnoequals\n=nokey\nk=v\n",
          {{"A", "k", "v"}, {"A", "noequals", "<missing>"}, {"A", "", "<missing>"}}},
         {"zero byte inside a value", "[A]\nk=ab\0cd\n"s, {{"A", "k", "ab"}}},
@@ -469,7 +470,8 @@ TEST(Profile, RandomBytesNeverBreakLoadingAndARewriteCleansTheFile)
         ASSERT_NE(profile, 0u);
         char buffer[64];
         PrfQueryProfileString(profile, "A", "k", nullptr, buffer, sizeof buffer);
-        ASSERT_TRUE(PrfWriteProfileString(profile, "Check", "round", std::to_string(round).c_str()));
+        const std::string text = std::to_string(round);
+        ASSERT_TRUE(PrfWriteProfileString(profile, "Check", "round", text.c_str()));
     }
     {
         OpenedProfile profile(path);

@@ -21,7 +21,7 @@ except Exception as e:
     sys.exit(0)
 for section in parser.sections():
     for key, value in parser.items(section, raw=True):
-        print('ENTRY', 'x' + section.encode().hex(), 'x' + key.encode().hex(), 'x' + value.encode().hex())
+        print('ENTRY', *('x' + text.encode().hex() for text in (section, key, value)))
 )";
 
 std::string FromHex(const std::string& token)
