@@ -10,6 +10,10 @@
 
 namespace {
 
+// Far beyond any profile; a larger file is something else, and reading it whole could exhaust
+// the memory.
+constexpr off_t kLargestReadableFile = 16 * 1024 * 1024;
+
 std::string ParentDirectory(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -45,6 +49,10 @@ bool ReadOpenFile(int fd, std::string& contents)
         return false;
     if (!S_ISREG(status.st_mode)) {
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (status.st_size > kLargestReadableFile) {
+        errno = EFBIG;
         return false;
     }
     std::string data;

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Reads a regular file whole. A missing file is created empty when `create` is set, and reads as
-// empty otherwise. Returns false with errno set when the file can be neither read nor created.
+// Reads a regular file of at most 16 MiB whole. A missing file is created empty when `create` is
+// set, and reads as empty otherwise. Returns false with errno set when the file can be neither
+// read nor created.
 bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
 
 // Writes the contents to a temporary file beside the target, flushes it to the disk and renames

@@ -334,8 +334,10 @@ TEST(Profile, OpenFailsWhereNoFileCanBeReadOrCreated)
 {
     TempDir dir;
     WriteFileBytes(dir.file("regular"), "");
+    WriteFileBytes(dir.file("huge"), "");
+    std::filesystem::resize_file(dir.file("huge"), std::uintmax_t{17} << 20);  // sparse
     const std::string paths[] = {"", dir.path(), dir.file("missing/p.ini"),
-                                 dir.file("regular/p.ini")};
+                                 dir.file("regular/p.ini"), dir.file("huge")};
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         EXPECT_EQ(PrfOpenProfile(path), 0u);
