@@ -83,6 +83,8 @@ std::optional<std::string> QueryBytes(HINI profile, const char* application, con
 
 bool HasZeroByte(const std::string& text) { return text.find('\0') != std::string::npos; }
 
+std::string KeyFor(std::size_t index) { return std::string("k").append(std::to_string(index)); }
+
 struct AwkwardText {
     std::string bytes;
     bool plainAsValue;  // an ordinary INI reader sees the value exactly as it is
@@ -138,7 +140,7 @@ std::size_t WriteAwkwardProfile(const std::string& path)
     const auto& texts = AwkwardTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i].bytes;
-        const std::string key = "k" + std::to_string(i);
+        const std::string key = KeyFor(i);
         EXPECT_TRUE(PrfWriteProfileData(profile, "Data", key.c_str(), text.data(),
                                         static_cast<std::uint32_t>(text.size())));
         ++entries;
@@ -162,7 +164,7 @@ TEST(Profile, AnyByteStringSurvivesAsValueDataKeyAndApplication)
     const auto& texts = AwkwardTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i].bytes;
-        const std::string key = "k" + std::to_string(i);
+        const std::string key = KeyFor(i);
         SCOPED_TRACE(key);
         EXPECT_EQ(QueryBytes(profile, "Data", key.c_str()), text);
         if (HasZeroByte(text))
@@ -188,7 +190,7 @@ TEST(Profile, PlainIniReaderReadsEveryEntry)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i].plainAsValue)
             continue;
-        const PlainIniEntry expected{"Text", "k" + std::to_string(i), texts[i].bytes};
+        const PlainIniEntry expected{"Text", KeyFor(i), texts[i].bytes};
         EXPECT_NE(std::find(reading->entries.begin(), reading->entries.end(), expected),
                   reading->entries.end())
             << texts[i].bytes;
