@@ -121,7 +121,7 @@ def to_xpm(name, canvas, max_colours):
     return f"/* XPM */\nstatic const char* const {name}_xpm[] = {{\n{body}\n}};\n"
 
 
-def write_png(path, canvas, scale, backdrop=(255, 0, 255)):
+def write_png(path, canvas, scale):
     w, h = canvas.w * scale, canvas.h * scale
     raw = bytearray()
     for y in range(h):
@@ -131,7 +131,6 @@ def write_png(path, canvas, scale, backdrop=(255, 0, 255)):
             if c is None:
                 # checkerboard so that transparent pixels are visible as such
                 c = (200, 200, 220) if ((x // 4 + y // 4) % 2) else (235, 235, 245)
-                c = c if backdrop is None else backdrop
             raw.extend(c)
 
     def chunk(tag, data):
@@ -157,67 +156,65 @@ MID_GREY = hexrgb("#808080")
 # the unlit lamp a dark grey. The centre of each lamp is its plain body colour (the highlight
 # sits up left), so the centre is what is compared.
 LAMPS = {
-    # name: (body, lighter upper-left tone, darker lower-right tone, highlight)
-    "green": (hexrgb("#5CFF5C"), hexrgb("#B4FFB4"), hexrgb("#10B810"), hexrgb("#F0FFF0")),
-    "yellow": (hexrgb("#E8A800"), hexrgb("#FFD050"), hexrgb("#A06C00"), hexrgb("#FFF4C8")),
-    "red": (hexrgb("#E81010"), hexrgb("#FF6050"), hexrgb("#900000"), hexrgb("#FFC8C0")),
-    "unlit": (hexrgb("#3C3C3C"), hexrgb("#5C5C5C"), hexrgb("#242424"), hexrgb("#A0A0A0")),
+    # name: (body, lighter upper-left tone, darker lower-right tone, highlight, glint)
+    "green": (hexrgb("#7CFF7C"), hexrgb("#C4FFC4"), hexrgb("#18C018"), hexrgb("#E4FFE4"), WHITE),
+    "yellow": (hexrgb("#E8A400"), hexrgb("#FFD040"), hexrgb("#A86C00"), hexrgb("#FFEAA8"), WHITE),
+    "red": (hexrgb("#FF2020"), hexrgb("#FF7060"), hexrgb("#A00000"), hexrgb("#FFC0B8"), WHITE),
+    "unlit": (hexrgb("#2E2E2E"), hexrgb("#4C4C4C"), hexrgb("#1C1C1C"), hexrgb("#7C7C7C"), hexrgb("#B0B0B0")),
 }
 
 
-def draw_lamp(canvas, cx, cy, body_r, lamp):
-    """A round glass lamp with its centre at (cx, cy) in pixel-edge coordinates."""
-    body, light, dark, highlight = lamp
-    hx, hy = cx - body_r * 0.42, cy - body_r * 0.42
-    for y in range(canvas.h):
-        for x in range(canvas.w):
-            px, py = x + 0.5, y + 0.5
-            d = math.hypot(px - cx, py - cy)
-            if d > body_r:
-                continue
-            # light falls from the upper left: > 0 towards it, < 0 away from it
-            t = ((cx - px) + (cy - py)) / (math.sqrt(2) * body_r)
-            c = body
-            if t > 0.5:
-                c = light
-            elif t < -0.45 or d > body_r - 0.7 and t < 0.1:
-                c = dark
-            dh = math.hypot(px - hx, py - hy)
-            if dh < 0.75:
-                c = WHITE if lamp is not LAMPS["unlit"] else highlight
-            elif dh < 1.5:
-                c = highlight
-            canvas.set(x, y, c)
+def in_disc(x, y, c, r):
+    return math.hypot(x + 0.5 - c, y + 0.5 - c) <= r
 
 
-def draw_ring(canvas, cx, cy, r_in, r_out, outline, light, mid, dark):
-    """A round socket ring, lit from the upper left, with a dark outer edge."""
+def light_side(x, y, c):
+    """> 0 towards the light in the upper left, < 0 away from it, in -1..1."""
+    dx, dy = x + 0.5 - c, y + 0.5 - c
+    d = math.hypot(dx, dy) or 1.0
+    return -(dx + dy) / (math.sqrt(2) * d)
+
+
+def draw_lamp(canvas, c, r, lamp):
+    """A round glass lamp centred at (c, c), lit from the upper left, with a glint up left."""
+    body, light, dark, highlight, glint = lamp
+    g = c - r * 0.42
     for y in range(canvas.h):
         for x in range(canvas.w):
-            px, py = x + 0.5, y + 0.5
-            d = math.hypot(px - cx, py - cy)
-            if d <= r_in or d > r_out:
+            if not in_disc(x, y, c, r):
                 continue
-            if d > r_out - 0.9:
-                canvas.set(x, y, outline)
-                continue
-            t = ((cx - px) + (cy - py)) / (math.sqrt(2) * d)
-            canvas.set(x, y, light if t > 0.35 else dark if t < -0.35 else mid)
+            dx, dy = x + 0.5 - c, y + 0.5 - c
+            t = -(dx + dy) / (math.sqrt(2) * r)
+            col = light if t > 0.55 else dark if t < -0.5 else body
+            dg = math.hypot(x + 0.5 - g, y + 0.5 - g)
+            col = glint if dg < 0.75 else highlight if dg < 1.2 else col
+            canvas.set(x, y, col)
+
+
+def draw_ring(canvas, c, r_out, r_in, towards_light, middle, away_from_light):
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            if in_disc(x, y, c, r_out) and not in_disc(x, y, c, r_in):
+                t = light_side(x, y, c)
+                canvas.set(x, y, towards_light if t > 0.3 else away_from_light if t < -0.3 else middle)
 
 
 def led_bitmap(state):
     c = Canvas(14, 14, BUTTON_GREY)
-    # a sunken socket: dark towards the light, white away from it, as a recess looks
-    draw_ring(c, 7, 7, 5.2, 7.0, MID_GREY, MID_GREY, hexrgb("#A0A0A0"), WHITE)
-    draw_ring(c, 7, 7, 4.6, 5.6, BLACK, BLACK, BLACK, BLACK)
-    draw_lamp(c, 7, 7, 4.8, LAMPS[state])
+    # a sunken socket: shaded towards the light, lit away from it, as a recess looks
+    draw_ring(c, 7, 7.2, 6.2, MID_GREY, hexrgb("#A0A0A0"), WHITE)
+    draw_ring(c, 7, 6.2, 5.2, BLACK, BLACK, BLACK)
+    draw_lamp(c, 7, 5.2, LAMPS[state])
     return c
 
 
 def lamp_icon(state):
     c = Canvas(16, 16, CLEAR)
-    draw_ring(c, 8, 8, 4.6, 8.0, DARK_GREY, hexrgb("#E8E8E8"), hexrgb("#B0B0B0"), hexrgb("#707070"))
-    draw_lamp(c, 8, 8, 4.8, LAMPS[state])
+    # a raised grey ring with a dark edge round the lamp
+    draw_ring(c, 8, 8.2, 7.3, DARK_GREY, DARK_GREY, DARK_GREY)
+    draw_ring(c, 8, 7.3, 5.2, hexrgb("#F0F0F0"), hexrgb("#B8B8B8"), hexrgb("#787878"))
+    draw_ring(c, 8, 5.2, 4.4, DARK_GREY, DARK_GREY, DARK_GREY)
+    draw_lamp(c, 8, 4.4, LAMPS[state])
     return c
 
 
@@ -315,72 +312,76 @@ PHONE_PALETTE = {
     ".": BUTTON_GREY,
 }
 
-PHONE_BASE = [
-    # cols 0..15, the cradle forks at the top, keys on the front
-    "...KK......KK...",
-    "..KGGK....KGGK..",
-    ".KGGGDKKKKDGGGK.",
+PHONE_ON_CRADLE = [
+    # the handset lies across the top, its ear and mouth pieces in the cradle
+    "................",
+    "................",
+    "................",
+    "..KKKKKKKKKKKK..",
+    ".KLLLLLLLLLLLLK.",
+    "KLLGGGGGGGGGGGDK",
+    "KGGDKKKKKKKKDDDK",
+    "KGDDK......KDDDK",
+    ".KKKGKKKKKKGKKK.",
+    ".KGGGGGGGGGGGGK.",
     ".KGDDDDDDDDDDDK.",
-    "KGDDWDDWDDWDDDDK",
+    "KGDDWWDWWDWWDDDK",
     "KGDDDDDDDDDDDDDK",
-    "KGDDWDDWDDWDDDDK",
+    "KGDDWWDWWDWWDDDK",
     "KGDDDDDDDDDDDDDK",
+    "KGDDWWDWWDWWDDDK",
+    "KDDDDDDDDDDDDDDK",
+    ".KKKKKKKKKKKKKK.",
+    "................",
+]
+
+PHONE_LIFTED = [
+    # the handset raised and tilted above the empty cradle, its cord down the left side
+    "........KKKKKK..",
+    "....KKKKLLLLLLK.",
+    "..KKLLLLGGGGGGDK",
+    ".KLLGGGGKKKKDDDK",
+    "KLGGKKKK....KDDK",
+    "KGDDK........KK.",
+    "KGDDK...........",
+    ".KKK............",
+    "..K..KK....KK...",
+    ".K..KGDK..KGDK..",
+    "K.KKKKKKKKKKKKK.",
+    ".KGGGGGGGGGGGGK.",
+    "KGDDWWDWWDWWDDDK",
+    "KGDDDDDDDDDDDDDK",
+    "KGDDWWDWWDWWDDDK",
+    "KGDDDDDDDDDDDDDK",
+    "KGDDWWDWWDWWDDDK",
     "KDDDDDDDDDDDDDDK",
     ".KKKKKKKKKKKKKK.",
 ]
 
-HANDSET = [
-    "..KKKKKKKKKKKK..",
-    ".KLLLLLLLLLLLLK.",
-    "KLGGGGGGGGGGGGDK",
-    "KGGDKKKKKKKKGDDK",
-    "KGDK........KDDK",
-    ".KK..........KK.",
-]
-
-ARROW_UP = [
-    "..PR..",
-    ".PRRr.",
-    "PRRRRr",
-    "rrRRrr",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "..rrr.",
-]
-
-ARROW_DOWN = [
-    "..PRr.",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "..RRr.",
-    "PPRRRR",
-    ".RRRr.",
+ARROW_HEAD = [
     "..Rr..",
-    "..r...",
+    ".RRrr.",
+    "RRRrrr",
 ]
+ARROW_SHAFT = "..Rr.."
+
+
+def arrow(up, length):
+    rows = [ARROW_SHAFT] * (length - len(ARROW_HEAD))
+    return ARROW_HEAD + rows if up else rows + ARROW_HEAD[::-1]
 
 
 def phone_lifted():
     c = Canvas(22, 19, BUTTON_GREY)
-    c.grid(0, 9, PHONE_BASE, PHONE_PALETTE)
-    c.grid(0, 0, HANDSET, PHONE_PALETTE)
-    # the cord hangs from the handset's left end down to the base
-    for x, y in [(1, 6), (0, 7), (1, 8)]:
-        c.set(x, y, PHONE_PALETTE["K"])
-    c.grid(16, 3, ARROW_UP, PHONE_PALETTE)
+    c.grid(0, 0, PHONE_LIFTED, PHONE_PALETTE)
+    c.grid(16, 2, arrow(True, 11), PHONE_PALETTE)
     return c
 
 
 def phone_on_cradle():
     c = Canvas(22, 19, BUTTON_GREY)
-    c.grid(0, 9, PHONE_BASE, PHONE_PALETTE)
-    c.grid(0, 5, HANDSET, PHONE_PALETTE)
-    c.grid(16, 5, ARROW_DOWN, PHONE_PALETTE)
+    c.grid(0, 0, PHONE_ON_CRADLE, PHONE_PALETTE)
+    c.grid(16, 5, arrow(False, 11), PHONE_PALETTE)
     return c
 
 
@@ -404,8 +405,6 @@ def information(size):
     fold = round(6 * s)
     for y in range(py0, py1 + 1):
         for x in range(px0, px1 + 1):
-            if x - px0 + (py0 + fold) - y > (px1 - px0) and False:
-                pass
             if (x - (px1 - fold)) > (y - py0):
                 continue  # cut-off corner
             edge = x in (px0, px1) or y in (py0, py1) or (x - (px1 - fold)) == (y - py0)
@@ -435,9 +434,8 @@ def information(size):
                 col = BLUE_EDGE
             c.set(x, y, col)
     # the white "i": a dot above a stem with a foot
-    cxp = round(cx)
     w = max(2, round(3 * s))
-    x0 = cxp - w // 2 - (0 if w % 2 == 0 else 0)
+    x0 = round(cx) - w // 2
     dot_y = round(cy - 7.5 * s)
     c.rect(x0, dot_y, x0 + w - 1, dot_y + w - 1, WHITE)
     stem_top = dot_y + w + max(1, round(1.5 * s))
@@ -459,23 +457,27 @@ def _seg_dist(px, py, ax, ay, bx, by):
 
 def _question_path(s):
     """The centre line of the glyph in a 40-unit box: a hook then a stem, plus the dot."""
+    cx, cy, r = 19.5, 12.6, 7.9
     pts = []
-    cx, cy, r = 20.0, 13.0, 8.0
-    for i in range(0, 29):
-        a = math.radians(200 - i * 9.3)  # from the left, over the top, down the right side
+    for i in range(0, 25):
+        a = math.radians(195 - i * 10)  # from the left, over the top, down the right side
         pts.append((cx + r * math.cos(a), cy - r * math.sin(a)))
-    # then curve in towards the middle and down
-    end = pts[-1]
-    pts += [(end[0] - 2.0, end[1] + 2.6), (20.5, 23.5), (20.5, 26.0)]
-    return [(x * s, y * s) for x, y in pts], (20.5 * s, 33.0 * s)
+    # then back in towards the middle and straight down
+    (x0, y0), (qx, qy), (x1, y1) = pts[-1], (20.0, 19.8), (20.0, 23.0)
+    for i in range(1, 9):
+        t = i / 8
+        pts.append(((1 - t) ** 2 * x0 + 2 * t * (1 - t) * qx + t * t * x1,
+                    (1 - t) ** 2 * y0 + 2 * t * (1 - t) * qy + t * t * y1))
+    pts.append((20.0, 24.0))
+    return [(x * s, y * s) for x, y in pts], (20.0 * s, 33.9 * s)
 
 
 def question(size):
     s = size / 40.0
     path, dot = _question_path(s)
     half = 3.3 * s      # half the stroke width
-    dot_r = 3.6 * s
-    depth = 2.2 * s     # extrusion to the lower right
+    dot_r = 3.4 * s
+    depth = 1.8 * s     # extrusion to the lower right
 
     def field(x, y):
         """(distance to the centre line, stroke radius) of the nearer part."""
@@ -510,8 +512,8 @@ def question(size):
                         hx, hy, hz = light[0], light[1], light[2] + 1.0
                         hl = math.sqrt(hx * hx + hy * hy + hz * hz)
                         spec = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** 28
-                        base = (0.16 + 0.84 * diff)
-                        col = (235 * base + 255 * spec, 30 * base + 240 * spec, 24 * base + 230 * spec)
+                        base = (0.30 + 0.78 * diff)
+                        col = (250 * base + 255 * spec, 34 * base + 240 * spec, 26 * base + 230 * spec)
                         cover += 1
                     else:
                         # the extruded side, seen below and right of the face
@@ -561,7 +563,7 @@ def main(argv):
         with open(os.path.join(ART_DIR, name + ".xpm"), "w") as f:
             f.write(to_xpm(name, canvas, max_colours))
         if preview:
-            write_png(os.path.join(preview, name + ".png"), canvas, 12, None)
+            write_png(os.path.join(preview, name + ".png"), canvas, 12)
         solid = len([c for c in canvas.colours() if c is not None])
         print(f"{name}: {canvas.w}x{canvas.h}, {solid} colours")
     for state, lamp in LAMPS.items():
