@@ -113,8 +113,8 @@ def to_xpm(name, canvas, max_colours):
             keys[c] = XPM_CHARS[i // len(XPM_CHARS)] + XPM_CHARS[i % len(XPM_CHARS)]
     lines = [f"{canvas.w} {canvas.h} {len(colours)} {cpp}"]
     for c in colours:
-        spec = "None" if c is None else "#%02X%02X%02X" % c
-        lines.append(f"{keys[c]} c {spec}")
+        colour_text = "None" if c is None else "#%02X%02X%02X" % c
+        lines.append(f"{keys[c]} c {colour_text}")
     for row in canvas.px:
         lines.append("".join(keys[c] for c in row))
     body = ",\n".join(f'"{line}"' for line in lines)
@@ -393,7 +393,9 @@ PAGE_EDGE = hexrgb("#707070")
 PAGE_TEXT = hexrgb("#9C9C9C")
 BLUE = hexrgb("#1848C8")
 BLUE_LIGHT = hexrgb("#5C8CF0")
-BLUE_DARK = hexrgb("#0C2478")
+BLUE_LIGHTER = hexrgb("#88AEFA")
+BLUE_DARK = hexrgb("#1034A0")
+BLUE_DARKER = hexrgb("#0C2478")
 BLUE_EDGE = hexrgb("#061450")
 
 
@@ -415,6 +417,7 @@ def information(size):
             c.set(px1 - fold + j, py0 + k, PAGE_LIGHT)
         c.set(px1 - fold, py0 + k, PAGE_EDGE)
         c.set(px1 - fold + k, py0 + fold, PAGE_EDGE)
+        c.set(px1 - fold + k, py0 + k, PAGE_EDGE)
     c.set(px1 - fold, py0 + fold, PAGE_EDGE)
     # lines of text
     for y in range(py0 + round(4 * s), py1 - 1, max(2, round(2.5 * s))):
@@ -429,7 +432,8 @@ def information(size):
             if d > r:
                 continue
             t = ((cx - X) + (cy - Y)) / (math.sqrt(2) * r)
-            col = BLUE_LIGHT if t > 0.45 else BLUE_DARK if t < -0.5 else BLUE
+            tones = ((0.65, BLUE_LIGHTER), (0.3, BLUE_LIGHT), (-0.3, BLUE), (-0.65, BLUE_DARK))
+            col = next((tone for limit, tone in tones if t > limit), BLUE_DARKER)
             if d > r - 1.0:
                 col = BLUE_EDGE
             c.set(x, y, col)
@@ -511,9 +515,9 @@ def question(size):
                         diff = max(0.0, nx * light[0] + ny * light[1] + nz * light[2])
                         hx, hy, hz = light[0], light[1], light[2] + 1.0
                         hl = math.sqrt(hx * hx + hy * hy + hz * hz)
-                        spec = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** 28
+                        shine = max(0.0, (nx * hx + ny * hy + nz * hz) / hl) ** 28
                         base = (0.30 + 0.78 * diff)
-                        col = (250 * base + 255 * spec, 34 * base + 240 * spec, 26 * base + 230 * spec)
+                        col = (250 * base + 255 * shine, 34 * base + 240 * shine, 26 * base + 230 * shine)
                         cover += 1
                     else:
                         # the extruded side, seen below and right of the face
