@@ -1,5 +1,6 @@
 #include "monitor/monitor_window.h"
 
+#include "config/placement_qt.h"
 #include "monitor/connection_list_model.h"
 #include "monitor/connection_list_view.h"
 #include "monitor/monitor_dialog.h"
@@ -116,7 +117,7 @@ bool MonitorWindow::BuildClient()
     frame_->resize(frame_->sizeHint());
 
     SetTitleFromStringId(frame_.get(), kTitleString);
-    // Placement restore for the frame and the list goes here (font, colours, position, size).
+    RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
 
     model_->SetRowIcons(LoadIcon(kRowIconRed), LoadIcon(kRowIconYellow), LoadIcon(kRowIconGreen));
     for (LedBitmap id = kLedGreen; id <= kHangUpBitmap; ++id)
@@ -241,7 +242,7 @@ void MonitorWindow::Command(ResourceId id)
 
 void MonitorWindow::CloseRequested()
 {
-    // Placement save of the frame and the list goes here.
+    SavePlacement(frame_.get(), list_, state_.settings.mainPlacement);
     QCoreApplication::quit();
 }
 

@@ -319,6 +319,22 @@ TEST_F(MonitorWindowTest, TheFirstActivationFitsTheLeftPaneToItsColumns)
     EXPECT_EQ(list->SplitPosition(), 100);
 }
 
+TEST_F(MonitorWindowTest, CloseRemembersThePlacementForTheNextWindow)
+{
+    Open();
+    window->Frame()->resize(700, 300);
+    QFont font = window->List()->font();
+    font.setPointSize(13);
+    window->List()->setFont(font);
+    window->Frame()->close();
+    EXPECT_NE(state.settings.mainPlacement.fl(), 0u);
+    EXPECT_NE(state.settings.mainPlacement.fontNameSize().find("13."), std::string::npos);
+    window.reset();
+    Open();
+    EXPECT_EQ(window->Frame()->size(), QSize(700, 300));
+    EXPECT_EQ(window->List()->font().pointSize(), 13);
+}
+
 TEST(ConnectionListView, TheSplitBarStartsAt130Pixels)
 {
     std::vector<ConnectionRecord> rows;
