@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -13,15 +15,25 @@
 
 namespace {
 
-// Draws each column's vertical separator and centres the state icon, as the container does.
+// Draws each column's vertical separator and the state icon centred in its cell, and gives every
+// row of both panes one height, so that the panes' rows stay side by side.
 class ColumnDelegate : public QStyledItemDelegate {
 public:
+    static constexpr int kIconSize = 16;
+
     ColumnDelegate(const ConnectionListModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kVerticalSeparator) {
+        const std::uint32_t flags = model_->DataFlags(static_cast<std::size_t>(index.column()));
+        if (flags & column_flags::kIcon) {
+            const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+            const QRect target = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(kIconSize, kIconSize),
+                                                     option.rect);
+            icon.paint(painter, target);
+        }
+        if (flags & column_flags::kVerticalSeparator) {
             painter->save();
             painter->setPen(option.palette.color(QPalette::Mid));
             painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -29,13 +41,23 @@ public:
         }
     }
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kIcon)
+            size.setWidth(std::max(size.width(), kIconSize + 8));
+        size.setHeight(std::max(option.fontMetrics.height() + 4, kIconSize + 2));
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // The icon is painted by hand, centred; the style draws the cell without it.
         if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kIcon) {
-            option->decorationPosition = QStyleOptionViewItem::Top;
-            option->decorationAlignment = Qt::AlignCenter;
+            option->features &= ~QStyleOptionViewItem::HasDecoration;
+            option->icon = QIcon();
         }
     }
 
