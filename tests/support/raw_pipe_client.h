@@ -1,0 +1,25 @@
+#pragma once
+// A bare SEQPACKET client for talking to a server without the monitor's transport in between.
+#include <optional>
+#include <string>
+#include <string_view>
+
+class RawPipeClient {
+public:
+    RawPipeClient() = default;
+    explicit RawPipeClient(const std::string& socketPath) { Connect(socketPath); }
+    ~RawPipeClient();
+    RawPipeClient(const RawPipeClient&) = delete;
+    RawPipeClient& operator=(const RawPipeClient&) = delete;
+
+    bool Connect(const std::string& socketPath);
+    bool Connected() const { return fd_ >= 0; }
+    void Close();
+
+    // Sends request and waits up to timeoutMs for one reply (of up to 64 KiB). Nothing when the
+    // send fails, no reply came in time, or the server hung up.
+    std::optional<std::string> Transact(std::string_view request, int timeoutMs = 5000);
+
+private:
+    int fd_ = -1;
+};
