@@ -36,19 +36,30 @@ void RawPipeClient::Close()
 
 std::optional<std::string> RawPipeClient::Transact(std::string_view request, int timeoutMs)
 {
-    if (fd_ < 0 || ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0)
+    if (!Send(request))
         return std::nullopt;
+    return Receive(timeoutMs);
+}
+
+bool RawPipeClient::Send(std::string_view request)
+{
+    return fd_ >= 0 && ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) >= 0;
+}
+
+std::optional<std::string> RawPipeClient::Receive(int timeoutMs)
+{
     pollfd ready{fd_, POLLIN, 0};
-    if (::poll(&ready, 1, timeoutMs) <= 0)
+    if (fd_ < 0 || ::poll(&ready, 1, timeoutMs) <= 0)
         return std::nullopt;
     std::vector<char> buffer(65536);
-    const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), 0);
-    if (got < 0)
+    const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (got < 0 || (got == 0 && HungUp()))
         return std::nullopt;
-    if (got == 0) {
-        pollfd state{fd_, POLLRDHUP, 0};
-        if (::poll(&state, 1, 0) > 0 && (state.revents & (POLLRDHUP | POLLHUP)))
-            return std::nullopt;
-    }
     return std::string(buffer.data(), static_cast<std::size_t>(got));
+}
+
+bool RawPipeClient::HungUp()
+{
+    pollfd state{fd_, POLLRDHUP, 0};
+    return fd_ < 0 || (::poll(&state, 1, 0) > 0 && (state.revents & (POLLRDHUP | POLLHUP)));
 }

@@ -20,6 +20,11 @@ public:
     // send fails, no reply came in time, or the server hung up.
     std::optional<std::string> Transact(std::string_view request, int timeoutMs = 5000);
 
+    bool Send(std::string_view request);
+    std::optional<std::string> Receive(int timeoutMs = 5000);
+    // Whether the server has closed this connection.
+    bool HungUp();
+
 private:
     int fd_ = -1;
 };
