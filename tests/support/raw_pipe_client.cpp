@@ -51,11 +51,10 @@ std::optional<std::string> RawPipeClient::Receive(int timeoutMs)
     pollfd ready{fd_, POLLIN, 0};
     if (fd_ < 0 || ::poll(&ready, 1, timeoutMs) <= 0)
         return std::nullopt;
-    std::vector<char> buffer(65536);
-    const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    const ssize_t got = ::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
     if (got < 0 || (got == 0 && HungUp()))
         return std::nullopt;
-    return std::string(buffer.data(), static_cast<std::size_t>(got));
+    return std::string(buffer_.data(), static_cast<std::size_t>(got));
 }
 
 bool RawPipeClient::HungUp()

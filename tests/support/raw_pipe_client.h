@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class RawPipeClient {
 public:
@@ -27,4 +28,5 @@ public:
 
 private:
     int fd_ = -1;
+    std::vector<char> buffer_ = std::vector<char>(65536);
 };

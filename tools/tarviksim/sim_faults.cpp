@@ -122,6 +122,10 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
                          std::mt19937& random)
 {
     FaultOutcome outcome;
+    if (faults.empty()) {
+        outcome.reply = std::move(reply);
+        return outcome;
+    }
     const auto tokens = SplitTokens(request);
     const std::string command = tokens.empty() ? std::string() : Upper(tokens[0]);
     bool replaced = false;
