@@ -67,7 +67,7 @@ os2::Result NamedPipeServer::Create(std::string_view pipeName)
     const auto path = PipeSocketPath(pipeName);
     if (!path) {
         errno = EINVAL;
-        return os2::ERROR_BAD_PIPE;
+        return os2::ERROR_INVALID_NAME;
     }
     if (!EnsureSocketDirectory(*path))
         return ResultOfErrno(errno);

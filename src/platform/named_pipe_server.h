@@ -19,7 +19,7 @@ public:
     NamedPipeServer(const NamedPipeServer&) = delete;
     NamedPipeServer& operator=(const NamedPipeServer&) = delete;
 
-    // Listens under pipeName. 0; ERROR_BAD_PIPE when the name is no pipe name; ERROR_PIPE_BUSY
+    // Listens under pipeName. 0; ERROR_INVALID_NAME when the name is no pipe name; ERROR_PIPE_BUSY
     // when a live server holds it; ERROR_ACCESS_DENIED when something other than a socket sits
     // there or the directory cannot be made; another code with errno set when the system refuses.
     // A socket file nobody answers on (left by a crashed server) is taken over.

@@ -89,7 +89,7 @@ TEST(NamedPipeServer, LeavesOtherFilesAndNewerServersAlone)
     std::ifstream(root.root() + "/FILE") >> kept;
     EXPECT_EQ(kept, "keep");
 
-    EXPECT_EQ(server.Create("NOPIPE"), os2::ERROR_BAD_PIPE);
+    EXPECT_EQ(server.Create("NOPIPE"), os2::ERROR_INVALID_NAME);
 
     // A server whose socket was replaced by a newer server must not remove the newer one's.
     NamedPipeServer old;
