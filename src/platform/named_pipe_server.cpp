@@ -26,13 +26,14 @@ sockaddr_un AddressOf(const std::string& path)
 // Whether a server answers at path right now.
 bool SomeoneListens(const std::string& path)
 {
-    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that a live server with a full backlog answers EAGAIN instead of a wait.
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
         return false;
     const sockaddr_un address = AddressOf(path);
     const bool answered =
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
-        errno == EAGAIN;  // a full backlog is still a live server
+        errno == EAGAIN || errno == EINPROGRESS;
     ::close(probe);
     return answered;
 }

@@ -100,6 +100,12 @@ TEST(TarvikctlOutput, JsonCarriesTheRecordFieldsWithNamesDecodedFromCodePage850)
     EXPECT_NE(line.find("0x3490"), std::string::npos);
     EXPECT_NE(line.find("0:00:05"), std::string::npos);
     EXPECT_NE(UsersTable({{"K\x94ln", "0221", "PPP"}}).find("K\xC3\xB6ln"), std::string::npos);
+
+    // A server's name must not drive the terminal.
+    const std::string hostile = UsersTable({{"a\x1B]0;x\x07", "1", "P\rP"}});
+    EXPECT_EQ(hostile.find_first_of("\x1B\x07\r"), std::string::npos) << hostile;
+    status.userName = "\x1B[2J";
+    EXPECT_EQ(ChannelStatusLine(status).find('\x1B'), std::string::npos);
 }
 
 TEST(TarvikctlOutput, AFailureNamesTheCodeAndTheSocketTried)

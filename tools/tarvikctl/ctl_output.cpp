@@ -10,9 +10,20 @@
 
 namespace {
 
-std::string Shown(std::string_view cp850)
+std::string Decoded(std::string_view cp850)
 {
     return Cp850ToUtf8ForDisplay(cp850);
+}
+
+// For a terminal: a control character from the server could move the cursor or retitle the
+// window, so each one is shown as '?'. JSON escapes them instead.
+std::string Shown(std::string_view cp850)
+{
+    std::string text = Decoded(cp850);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return text;
 }
 
 // Characters on screen, taking UTF-8 sequences as one.
@@ -72,8 +83,8 @@ std::string ChannelStatusJson(const ChannelStatus& s)
                   "\"seconds\":%d,\"bytesPerSecond\":%u,\"costs\":%u,\"capiStatus\":%d,\"sampleTime\":%d}",
                   s.channel, s.rxBytes, s.txBytes, s.rxPackets, s.txPackets, s.seconds, s.bytesPerSecond,
                   s.costs, s.capiStatus, s.sampleTime);
-    return "{\"state\":" + JsonString(s.state ? Shown(std::string_view(&s.state, 1)) : std::string()) +
-           ",\"userName\":" + JsonString(Shown(s.userName)) + "," + numbers;
+    return "{\"state\":" + JsonString(s.state ? Decoded(std::string_view(&s.state, 1)) : std::string()) +
+           ",\"userName\":" + JsonString(Decoded(s.userName)) + "," + numbers;
 }
 
 std::string ChannelStatusLine(const ChannelStatus& s)
@@ -95,8 +106,8 @@ std::string UsersJson(const std::vector<UserEntry>& users)
     for (std::size_t i = 0; i < users.size(); ++i) {
         if (i > 0)
             json += ",";
-        json += "{\"name\":" + JsonString(Shown(users[i].name)) + ",\"number\":" +
-                JsonString(Shown(users[i].number)) + ",\"protocol\":" + JsonString(Shown(users[i].protocol)) +
+        json += "{\"name\":" + JsonString(Decoded(users[i].name)) + ",\"number\":" +
+                JsonString(Decoded(users[i].number)) + ",\"protocol\":" + JsonString(Decoded(users[i].protocol)) +
                 "}";
     }
     return json + "]";
