@@ -65,6 +65,7 @@ TEST(SimUsers, DemoUsersAreValidAndAnUnreadableFileIsAnError)
     const auto missing = LoadUsersFile(dir.file("none"));
     EXPECT_EQ(missing.errorLine, 0);
     EXPECT_NE(missing.error, "");
+    EXPECT_NE(LoadUsersFile(dir.path()).error, "");  // a directory is no users file
     std::ofstream(dir.file("users")) << "x 1 PPP on\n";
     EXPECT_EQ(LoadUsersFile(dir.file("users")).users.size(), 1u);
 }

@@ -133,5 +133,10 @@ UsersFileResult LoadUsersFile(const std::string& path)
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad() || (!text && file.peek() != std::ifstream::traits_type::eof())) {
+        UsersFileResult result;
+        result.error = "cannot read it (a directory?)";
+        return result;
+    }
     return ParseUsers(text.str());
 }
