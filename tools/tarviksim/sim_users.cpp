@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -131,12 +132,13 @@ UsersFileResult LoadUsersFile(const std::string& path)
         result.error = std::string("cannot read: ") + std::strerror(errno);
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad() || (!text && file.peek() != std::ifstream::traits_type::eof())) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
         UsersFileResult result;
-        result.error = "cannot read it (a directory?)";
+        result.error = "is a directory, not a users file";
         return result;
     }
+    std::ostringstream text;
+    text << file.rdbuf();
     return ParseUsers(text.str());
 }
