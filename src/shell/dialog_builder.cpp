@@ -41,7 +41,11 @@ QPixmap ImageFor(const DialogControl& c, const QSize& room)
         const QIcon icon = LoadIcon(c.imageId);
         return icon.isNull() ? QPixmap() : icon.pixmap(room);
     }
-    return LoadBitmap(c.imageId);
+    // The template's picture is a placeholder that may be larger than its control.
+    const QPixmap bitmap = LoadBitmap(c.imageId);
+    if (bitmap.isNull() || (bitmap.width() <= room.width() && bitmap.height() <= room.height()))
+        return bitmap;
+    return bitmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -86,10 +90,7 @@ bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog)
 bool SetControlImage(QWidget* control, const QPixmap& image)
 {
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (image.isNull() || (image.width() <= label->width() && image.height() <= label->height()))
-            label->setPixmap(image);
-        else
-            label->setPixmap(image.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        label->setPixmap(image);
         return true;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {

@@ -7,10 +7,13 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -36,6 +39,19 @@ protected:
             break;
         }
     }
+};
+
+// A meter: shown as a normal slider, but the user cannot move its arm by any means.
+class ReadOnlySlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->ignore(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->ignore(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->ignore(); }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 };
 
 Qt::Alignment TextAlignment(const DialogControl& c)
@@ -102,17 +118,15 @@ QWidget* CreateEntryField(const DialogControl& c, QWidget* parent)
 
 QWidget* CreateSlider(const DialogControl& c, QWidget* parent)
 {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    QSlider* slider = c.has(SLS_READONLY) ? new ReadOnlySlider(Qt::Horizontal, parent)
+                                          : new QSlider(Qt::Horizontal, parent);
     const int positions = c.scale1.increments > 0 ? c.scale1.increments : 1;
     slider->setRange(0, positions - 1);
     slider->setSingleStep(1);
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::NoTicks);
-    if (c.has(SLS_READONLY)) {
-        // A meter: shown as a normal slider, but the user cannot move its arm.
-        slider->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (c.has(SLS_READONLY))
         slider->setFocusPolicy(Qt::NoFocus);
-    }
     return slider;
 }
 

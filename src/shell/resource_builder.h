@@ -22,7 +22,8 @@ class QAction;
 // What each control becomes: static text QLabel (plain text), static bitmap or icon QLabel
 // with a pixmap, push button QPushButton, three-state check box QCheckBox (clicks cycle
 // unchecked, checked, undetermined), entry field QLineEdit (max length = text limit), slider
-// QSlider (range 0 .. increments-1; a read-only one takes no mouse, wheel or keyboard input),
+// QSlider (range 0 .. increments-1; a read-only one takes neither the focus nor any mouse, wheel
+// or keyboard input, and shows the arm position the program sets),
 // container QTreeView (no model yet; single selection of whole rows, no editing). A help
 // button (BS_HELP) carries the property kHelpButtonProperty = true.
 bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog);
@@ -53,8 +54,9 @@ void SetWindowText(QWidget* window, const std::string& text);
 // none.
 void SetTitleFromStringId(QWidget* window, ResourceId id);
 
-// Puts an image into a static bitmap or icon (QLabel) or a bitmap button, scaled down to fit the
-// control when it is larger. false: the control shows no images.
+// Puts an image into a static bitmap or icon (QLabel: shown at its own size, centred; size the
+// control to fit it) or a bitmap button (scaled down to fit inside the button's frame when it is
+// larger). false: the control shows no images.
 bool SetControlImage(QWidget* control, const QPixmap& image);
 
 // Art (src/shell/art/): a null pixmap or icon when there is no such id.
