@@ -34,7 +34,7 @@ bool RenderDialog(const DialogTemplate& t, const QDir& outDir)
         return false;
     dialog.show();
     QApplication::processEvents();
-    return Save(dialog.grab(), outDir, QStringLiteral("dialog_%1.png").arg(t.id));
+    return Save(dialog.grab(), outDir, QStringLiteral("dialog-%1.png").arg(t.id));
 }
 
 // The menus as they drop down: the pop-up menu and each submenu of the menu bar.
@@ -47,16 +47,16 @@ bool RenderMenus(const QDir& outDir)
         ok = Save(menu->grab(), outDir, name) && ok;
     };
     QMenu* popup = LoadPopupMenu(258, &owner, {});
-    render(popup, QStringLiteral("menu_258.png"));
+    render(popup, QStringLiteral("menu-258.png"));
     if (const MenuTemplate* bar = FindMenuTemplate(256)) {
         QMenu* whole = LoadPopupMenu(256, &owner, {});
         for (const MenuItemTemplate& item : bar->items) {
             QAction* action = FindMenuItem(whole, item.id);
             if (action && action->menu())
-                render(action->menu(), QStringLiteral("menu_256_%1.png").arg(item.id));
+                render(action->menu(), QStringLiteral("menu-256-%1.png").arg(item.id));
         }
         if (QAction* display = FindMenuItem(whole, 269))
-            render(display->menu(), QStringLiteral("menu_256_269.png"));
+            render(display->menu(), QStringLiteral("menu-256-269.png"));
     }
     return ok;
 }
