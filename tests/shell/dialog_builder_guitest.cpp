@@ -74,17 +74,23 @@ TEST(DialogBuilder, PlacesControlsFromDialogUnitsWithYFlipped)
         {257, 1001, {4, 68, 188, 8}},   {259, 1002, {164, 4, 50, 14}},  {276, 1500, {6, 44, 276, 34}},
         {276, 1505, {236, 4, 44, 14}},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(::testing::Message() << c.dialog << "/" << c.control);
-        QWidget dialog;
-        ASSERT_TRUE(BuildDialogFromTemplate(c.dialog, &dialog));
-        const DialogUnitScale scale = DialogUnitScaleForFont(dialog.font());
-        const DialogTemplate* t = FindDialogTemplate(c.dialog);
-        const PmRect size = DialogSizeToPixels(t->cx, t->cy, scale);
-        EXPECT_EQ(dialog.size(), QSize(size.cx, size.cy));
-        QWidget* control = WindowFromId(&dialog, c.control);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), ToQtRect(DialogRectToPixels(c.units, scale), dialog.height()));
+    // The units follow the dialog's font: the application's, or a larger one the caller gave.
+    QFont large = QApplication::font();
+    large.setPointSize(QApplication::font().pointSize() * 2);
+    for (const QFont& font : {QApplication::font(), large}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(::testing::Message() << c.dialog << "/" << c.control << " at " << font.pointSize() << "pt");
+            QWidget dialog;
+            dialog.setFont(font);
+            ASSERT_TRUE(BuildDialogFromTemplate(c.dialog, &dialog));
+            const DialogUnitScale scale = DialogUnitScaleForFont(font);
+            const DialogTemplate* t = FindDialogTemplate(c.dialog);
+            const PmRect size = DialogSizeToPixels(t->cx, t->cy, scale);
+            EXPECT_EQ(dialog.size(), QSize(size.cx, size.cy));
+            QWidget* control = WindowFromId(&dialog, c.control);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->geometry(), ToQtRect(DialogRectToPixels(c.units, scale), dialog.height()));
+        }
     }
 }
 
