@@ -27,9 +27,9 @@ QRect EntryFieldGeometry(const QRect& textArea, const QWidget* field, const Dial
 {
     const int margin = (scale.averageCharWidth + 1) / 2;
     QRect outer = textArea.adjusted(-margin, -margin, margin, margin);
-    const int needed = field->sizeHint().height();
-    if (outer.height() < needed)
-        outer.adjust(0, -(needed - outer.height()) / 2, 0, needed - outer.height() - (needed - outer.height()) / 2);
+    const int missing = field->sizeHint().height() - outer.height();
+    if (missing > 0)
+        outer.adjust(0, -missing / 2, 0, missing - missing / 2);
     return outer;
 }
 
