@@ -1,5 +1,6 @@
 #include "shell/dialog_controls.h"
 
+#include "platform/help_instance.h"
 #include "shell/dialog_font.h"
 #include "shell/menu_text.h"
 #include "shell/resource_builder.h"
@@ -101,7 +102,7 @@ QWidget* CreateButton(const DialogControl& c, QWidget* parent)
         button->setText(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")));
     button->setDefault(c.has(BS_DEFAULT));
     if (c.has(BS_HELP))
-        button->setProperty(kHelpButtonProperty, true);
+        MarkHelpButton(button);
     return button;
 }
 

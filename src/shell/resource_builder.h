@@ -25,10 +25,8 @@ class QAction;
 // QSlider (range 0 .. increments-1; a read-only one takes neither the focus nor any mouse, wheel
 // or keyboard input, and shows the arm position the program sets),
 // container QTreeView (no model yet; single selection of whole rows, no editing). A help
-// button (BS_HELP) carries the property kHelpButtonProperty = true.
+// button (BS_HELP) is marked with MarkHelpButton (platform/help_instance.h): a click asks for help.
 bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog);
-
-inline constexpr const char* kHelpButtonProperty = "tarvikHelpButton";
 
 // Menus from the menu tables. Every QAction carries its command id (QAction::data() as uint);
 // a submenu's menuAction() carries the submenu's id. Triggering an item calls command(id).

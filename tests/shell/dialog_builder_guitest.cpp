@@ -1,3 +1,4 @@
+#include "platform/help_instance.h"
 #include "platform/qt_geometry.h"
 #include "platform/qt_window_ids.h"
 #include "shell/dialog_font.h"
