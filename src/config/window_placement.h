@@ -6,6 +6,7 @@
 // The accessors read and write single fields in place; bytes that no accessor names (106-107 and
 // 116-119) are never touched, so whatever a profile brought in goes back out unchanged.
 #include "platform/pm_geometry.h"
+#include "platform/pm_window_pos.h"
 
 #include <array>
 #include <cstdint>
@@ -18,20 +19,6 @@ struct BgrColor {
     std::uint8_t green = 0;
     std::uint8_t red = 0;
     bool operator==(const BgrColor&) const = default;
-};
-
-// The window position record as the window system reports it: nine 32-bit fields.
-struct SwpRecord {
-    std::uint32_t fl = 0;  // SWP_* flags (platform/pm_window_flags.h); 0: nothing saved
-    std::int32_t cy = 0;
-    std::int32_t cx = 0;
-    std::int32_t y = 0;
-    std::int32_t x = 0;
-    std::uint32_t hwndInsertBehind = 0;
-    std::uint32_t hwnd = 0;
-    std::uint32_t ulReserved1 = 0;
-    std::uint32_t ulReserved2 = 0;
-    bool operator==(const SwpRecord&) const = default;
 };
 
 struct WindowPlacement {
