@@ -36,7 +36,9 @@ inline constexpr std::size_t kRequestBufferSize = 64;  // a request has at most 
 
 // Each sends one request through PipeTransact with state.settings.pipeName and
 // state.commandPipeHandle and returns 0 or an OS/2 code (87, 111, 153, 230, 640, or the
-// transport's code). A record passed in is changed only on success.
+// transport's code). A record passed in is changed only on success. A user name goes out as the
+// bytes it holds; one with a space or a zero byte is refused with 87 and a request longer than 63
+// characters with 111, in both cases before anything is sent.
 os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, ChannelStatus* status);
 os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry);
 os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial);

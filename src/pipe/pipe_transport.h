@@ -3,6 +3,7 @@
 // any exchange that fails, so that the next one opens it again.
 #include "platform/os2_codes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 using PipeHandle = std::uint32_t;  // 0: not open
 
 inline constexpr std::size_t kPipeReplySize = 256;
+
+// How long one exchange waits for the server. A healthy local server answers in microseconds; one
+// that never answers must not hold up the window for good.
+inline constexpr std::chrono::milliseconds kPipeReplyTimeout{2000};
 
 // Opens the named pipe; 0 when that fails.
 PipeHandle PipeOpen(std::string_view pipeName);
@@ -19,6 +24,7 @@ os2::Result PipeClose(PipeHandle handle);
 
 // Sends request (exactly its bytes) and receives one reply into reply, cut at its first zero byte.
 // Opens the pipe into *handleSlot when it holds 0 (230 when that fails). A failed exchange closes
-// the handle and stores 0 in *handleSlot; reply is then not written.
+// the handle and stores 0 in *handleSlot; reply is then not written. No reply within timeout is
+// such a failure (ERROR_TIMEOUT).
 os2::Result PipeTransact(std::string_view pipeName, PipeHandle* handleSlot, std::string_view request,
-                         std::string& reply);
+                         std::string& reply, std::chrono::milliseconds timeout = kPipeReplyTimeout);

@@ -7,6 +7,7 @@
 #include "platform/calendar_clock.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 
 struct ProgramState {
@@ -14,6 +15,7 @@ struct ProgramState {
     PipeHandle commandPipeHandle = 0;
     std::array<ChannelStatus, 2> channelSamples;
     CalendarClock clock = SystemCalendarSeconds;
+    std::chrono::milliseconds pipeReplyTimeout = kPipeReplyTimeout;  // tests shorten it
 
     std::string programPath;
     std::string configDirectory;

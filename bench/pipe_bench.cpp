@@ -1,0 +1,132 @@
+// What the command pipe client costs on top of the socket it runs on, and what reading a channel
+// sample costs without any socket.
+#include "pipe/pipe_transport.h"
+#include "pipe/reply_parsing.h"
+#include "shell/program_state.h"
+#include "support/scripted_pipe_server.h"
+#include "support/temp_dir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kChannelReply = "CHANNEL 0 M\x81ller G 123456789 4567 987654321 8910 3600 42 CAPI 3490";
+
+// A plain SEQPACKET connection to the same server, for the baseline.
+class BareConnection {
+public:
+    explicit BareConnection(const std::string& socketPath)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+        fd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect to " + socketPath);
+    }
+    ~BareConnection() { ::close(fd_); }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    bool RoundTrip(std::string_view request)
+    {
+        char reply[256];
+        return ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) >= 0 && ::recv(fd_, reply, sizeof reply, 0) >= 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+void BM_BareSeqpacketRoundTrip(benchmark::State& state)
+{
+    TempPipeRoot pipeRoot;
+    ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
+    BareConnection connection(server.socketPath());
+    for (auto _ : state)
+        if (!connection.RoundTrip("CHANNELSTATUS 0"))
+            state.SkipWithError("round trip failed");
+}
+BENCHMARK(BM_BareSeqpacketRoundTrip);
+
+void BM_PipeTransactRoundTrip(benchmark::State& state)
+{
+    TempPipeRoot pipeRoot;
+    ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
+    PipeHandle handle = 0;
+    std::string reply;
+    for (auto _ : state)
+        if (PipeTransact(server.pipeName(), &handle, "CHANNELSTATUS 0", reply) != 0)
+            state.SkipWithError("transaction failed");
+    PipeClose(handle);
+}
+BENCHMARK(BM_PipeTransactRoundTrip);
+
+// Both round trips, interleaved against one server, so that the ratio sees the same conditions.
+void BM_PipeTransactAgainstBareRoundTrip(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    TempPipeRoot pipeRoot;
+    ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
+    BareConnection connection(server.socketPath());
+    PipeHandle handle = 0;
+    std::string reply;
+    Clock::duration bare{};
+    Clock::duration transact{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        connection.RoundTrip("CHANNELSTATUS 0");
+        const auto t1 = Clock::now();
+        PipeTransact(server.pipeName(), &handle, "CHANNELSTATUS 0", reply);
+        const auto t2 = Clock::now();
+        bare += t1 - t0;
+        transact += t2 - t1;
+    }
+    PipeClose(handle);
+    const auto iterations = static_cast<double>(state.iterations());
+    const double bareNs = std::chrono::duration<double, std::nano>(bare).count() / iterations;
+    const double transactNs = std::chrono::duration<double, std::nano>(transact).count() / iterations;
+    state.counters["bare_ns"] = bareNs;
+    state.counters["transact_ns"] = transactNs;
+    state.counters["ratio"] = transactNs / bareNs;
+}
+BENCHMARK(BM_PipeTransactAgainstBareRoundTrip);
+
+void BM_ChannelStatusParse(benchmark::State& state)
+{
+    ChannelStatus previous;
+    previous.sampleTime = 1000;
+    ChannelStatus sample;
+    std::int32_t now = 1001;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseChannelStatusReply(kChannelReply, now++, previous, &sample));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChannelStatusParse);
+
+void BM_QueryChannelStatus(benchmark::State& state)
+{
+    TempPipeRoot pipeRoot;
+    ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
+    server.SetDefaultReply(std::string(kChannelReply));
+    ProgramState program;
+    std::strcpy(program.settings.pipeName, "\\PIPE\\TARVIK.CMD");
+    ChannelStatus sample;
+    for (auto _ : state)
+        if (QueryChannelStatus(program, 0, &sample) != 0)
+            state.SkipWithError("query failed");
+    PipeClose(program.commandPipeHandle);
+}
+BENCHMARK(BM_QueryChannelStatus);
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Small files read whole and replaced in one step: a reader, or the next start after a crash,
+// finds either the old contents or the new ones, never a mix or a cut-off file.
+#include <string>
+#include <string_view>
+
+// Reads a regular file of at most 16 MiB whole. A missing file is created empty when `create` is
+// set, and reads as empty otherwise. Returns false with errno set when the file can be neither
+// read nor created.
+bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
+
+// Writes the contents to a temporary file beside the target, flushes it to the disk and renames
+// it over the target. A target or directory that is write-protected fails the write (see
+// IsWriteProtected). Returns false with errno set, and the old file untouched, when it fails.
+bool ReplaceFileContents(const std::string& path, std::string_view contents);
+
+// A file or directory whose mode grants nobody write access counts as write-protected for every
+// caller, the superuser included, in the way a read-only attribute binds everyone.
+bool IsWriteProtected(const std::string& path);

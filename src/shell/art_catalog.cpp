@@ -1,0 +1,110 @@
+// The drawings are XPM text (tools/art/make_art.py writes them), compiled in as C arrays so that
+// the program needs no files at run time. Icons that show the same picture share one drawing.
+#include "shell/art_catalog.h"
+
+#include "shell/resource_builder.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+#include "shell/art/computers_32.xpm"
+#include "shell/art/computers_40.xpm"
+#include "shell/art/computers_on_grey_40.xpm"
+#include "shell/art/information_32.xpm"
+#include "shell/art/information_40.xpm"
+#include "shell/art/lamp_green_16.xpm"
+#include "shell/art/lamp_red_16.xpm"
+#include "shell/art/lamp_yellow_16.xpm"
+#include "shell/art/led_green.xpm"
+#include "shell/art/led_red.xpm"
+#include "shell/art/led_unlit.xpm"
+#include "shell/art/led_yellow.xpm"
+#include "shell/art/phone_lifted.xpm"
+#include "shell/art/phone_on_cradle.xpm"
+#include "shell/art/question_32.xpm"
+#include "shell/art/question_40.xpm"
+
+struct BitmapEntry {
+    ResourceId id;
+    ArtImage image;
+};
+
+constexpr std::array kBitmaps{
+    BitmapEntry{1, {40, 40, computers_on_grey_40_xpm}},
+    BitmapEntry{2, {14, 14, led_green_xpm}},
+    BitmapEntry{3, {14, 14, led_yellow_xpm}},
+    BitmapEntry{4, {14, 14, led_red_xpm}},
+    BitmapEntry{5, {14, 14, led_unlit_xpm}},
+    BitmapEntry{6, {22, 19, phone_lifted_xpm}},
+    BitmapEntry{7, {22, 19, phone_on_cradle_xpm}},
+};
+
+constexpr std::array kComputers{ArtImage{32, 32, computers_32_xpm}, ArtImage{40, 40, computers_40_xpm}};
+constexpr std::array kInformation{ArtImage{32, 32, information_32_xpm},
+                                  ArtImage{40, 40, information_40_xpm}};
+constexpr std::array kQuestion{ArtImage{40, 40, question_40_xpm}, ArtImage{32, 32, question_32_xpm}};
+constexpr std::array kLampRed{ArtImage{16, 16, lamp_red_16_xpm}};
+constexpr std::array kLampYellow{ArtImage{16, 16, lamp_yellow_16_xpm}};
+constexpr std::array kLampGreen{ArtImage{16, 16, lamp_green_16_xpm}};
+
+struct IconEntry {
+    ResourceId id;
+    std::span<const ArtImage> images;
+};
+
+constexpr std::array kIcons{
+    IconEntry{1, kComputers},   IconEntry{2, kLampRed},      IconEntry{3, kLampYellow},
+    IconEntry{4, kLampGreen},   IconEntry{256, kComputers},  IconEntry{257, kInformation},
+    IconEntry{259, kQuestion},  IconEntry{276, kQuestion},
+};
+
+constexpr auto kBitmapIds = [] {
+    std::array<ResourceId, kBitmaps.size()> ids{};
+    std::ranges::transform(kBitmaps, ids.begin(), &BitmapEntry::id);
+    return ids;
+}();
+
+constexpr auto kIconIds = [] {
+    std::array<ResourceId, kIcons.size()> ids{};
+    std::ranges::transform(kIcons, ids.begin(), &IconEntry::id);
+    return ids;
+}();
+
+static_assert(std::ranges::is_sorted(kBitmapIds) && std::ranges::is_sorted(kIconIds));
+
+} // namespace
+
+std::span<const ResourceId> BitmapIds() { return kBitmapIds; }
+
+std::span<const ResourceId> IconIds() { return kIconIds; }
+
+const ArtImage* FindBitmapImage(ResourceId id)
+{
+    const auto entry = std::ranges::find(kBitmaps, id, &BitmapEntry::id);
+    return entry == kBitmaps.end() ? nullptr : &entry->image;
+}
+
+std::span<const ArtImage> IconImages(ResourceId id)
+{
+    const auto entry = std::ranges::find(kIcons, id, &IconEntry::id);
+    return entry == kIcons.end() ? std::span<const ArtImage>{} : entry->images;
+}
+
+QPixmap LoadBitmap(ResourceId id)
+{
+    const ArtImage* image = FindBitmapImage(id);
+    return image == nullptr ? QPixmap{} : QPixmap(image->xpm);
+}
+
+QIcon LoadIcon(ResourceId id)
+{
+    QIcon icon;
+    for (const ArtImage& image : IconImages(id))
+        icon.addPixmap(QPixmap(image.xpm));
+    return icon;
+}

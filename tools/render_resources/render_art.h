@@ -1,0 +1,4 @@
+#pragma once
+#include <QString>
+
+void RenderArt(const QString& outDir);
