@@ -1,7 +1,9 @@
 #include "config/placement_qt.h"
+#include "config/settings_store.h"
 #include "platform/presentation_params.h"
 #include "platform/screen_metrics.h"
 #include "platform/window_pos.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -161,7 +163,7 @@ TEST(SavePlacement, APositionSavedFromAnyWindowHasNonZeroFlags)
     EXPECT_EQ(block.fl() & (SWP_MINIMIZE | SWP_MAXIMIZE), 0u);
 }
 
-TEST(SavePlacement, OwnFontAndColoursRoundTripThroughTheBlock)
+TEST(SavePlacement, OwnFontAndColoursRoundTripThroughTheBlockAndTheProfile)
 {
     ScopedScreenOverride screen(QRect(0, 0, 1024, 768));
     QWidget frame;
@@ -190,9 +192,15 @@ TEST(SavePlacement, OwnFontAndColoursRoundTripThroughTheBlock)
     EXPECT_EQ(block.bytes[106], 0xEE);
     EXPECT_EQ(block.bytes[119], 0xEE);
 
-    // The next start: a fresh window, the block as the profile gave it back.
-    WindowPlacement stored;
-    stored.bytes = block.bytes;
+    // The next start: a fresh window, the block as the profile gives it back.
+    TempDir dir;
+    Settings saved;
+    saved.mainPlacement = block;
+    ASSERT_EQ(SettingsSave(saved, dir.file("TARVIKRM.INI")), 1);
+    Settings loaded;
+    ASSERT_EQ(SettingsLoad(loaded, dir.file("TARVIKRM.INI")), 1);
+    ASSERT_EQ(loaded.mainPlacement.bytes, block.bytes);
+    WindowPlacement& stored = loaded.mainPlacement;
     QWidget nextFrame;
     auto* nextList = new QTreeWidget(&nextFrame);
     RestorePlacement(&nextFrame, nextList, stored, true);
