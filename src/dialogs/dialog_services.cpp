@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kStateName = "tarvikDialogServices";
@@ -28,7 +30,8 @@ class DialogServiceState : public QObject {
 public:
     DialogServiceState(QWidget* frame, QWidget* dialog, std::unique_ptr<WindowDataRecord> record,
                        DialogServiceHandlers handlers)
-        : QObject(dialog), frame_(frame), dialog_(dialog), record_(std::move(record)), handlers_(std::move(handlers))
+        : QObject(dialog), frame_(frame), dialog_(dialog), lastSize_(dialog->size()), record_(std::move(record)),
+          handlers_(std::move(handlers))
     {
         setObjectName(kStateName);
         // Qt drops a filter from the watched windows' lists when the filter goes.
@@ -45,8 +48,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == dialog_ && event->type() == QEvent::Resize) {
-            const auto* resize = static_cast<QResizeEvent*>(event);
-            DialogServiceProc::WindowPosChanged(frame_, dialog_, resize->size(), resize->oldSize());
+            // Qt gives a widget resized while hidden no old size when it is shown, so the size
+            // the dialog had before is the last one seen here, starting with its design size.
+            const QSize newSize = static_cast<QResizeEvent*>(event)->size();
+            const QSize oldSize = std::exchange(lastSize_, newSize);
+            DialogServiceProc::WindowPosChanged(frame_, dialog_, newSize, oldSize);
         } else if (watched == frame_ && event->type() == QEvent::Close && handlers_.passesClose) {
             event->accept();
             DialogServiceProc::Close(frame_, dialog_);
@@ -58,6 +64,7 @@ protected:
 private:
     QPointer<QWidget> frame_;
     QWidget* dialog_;
+    QSize lastSize_;
     std::unique_ptr<WindowDataRecord> record_;
     DialogServiceHandlers handlers_;
 };
@@ -162,8 +169,8 @@ void DialogServiceProc::WindowPosChanged(QWidget* frame, QWidget* dialog, QSize 
     const DialogServiceState* state = StateOf(dialog);
     if (!state || !state->record() || !state->record()->layout)
         return;
-    if (newSize == oldSize || !oldSize.isValid())
-        return;  // a move, or the first size a widget is given
+    if (newSize == oldSize)
+        return;  // a move
     if (state->handlers().size)
         state->handlers().size(oldSize, newSize);
 }
