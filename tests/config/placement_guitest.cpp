@@ -235,7 +235,7 @@ TEST(SavePlacement, WhatIsNotTheWindowsOwnIsNotSaved)
     EXPECT_EQ(block.hasBackground(), 0u);
     EXPECT_EQ(block.fontNameSize(), "");
     EXPECT_EQ(block.bytes[0], 0);
-    EXPECT_EQ(block.swp(), before) << "no position window: the position part keeps its contents";
+    EXPECT_EQ(block.swp(), before) << "no position window: the position fields keep their contents";
 
     // A dialog: position only.
     SavePlacement(&frame, nullptr, block);
