@@ -1,0 +1,176 @@
+#include "platform/pipe_names.h"
+#include "support/program_runner.h"
+#include "support/raw_pipe_client.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+// Asks until the reply starts with the wanted text or a few seconds have passed.
+std::string AskUntil(RawPipeClient& client, const std::string& request, const std::string& prefix)
+{
+    std::string reply;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        reply = client.Transact(request).value_or("(no reply)");
+        if (reply.rfind(prefix, 0) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return reply;
+}
+
+TEST(TarviksimProgram, ServesTheDemoUsersLogsEachRequestAndRemovesItsSocketOnSigterm)
+{
+    TempPipeRoot root;
+    TempDir dir;
+    SimProcess sim({"--dial-time", "200", "--log", dir.file("log")});
+    ASSERT_TRUE(sim.Listening());
+    EXPECT_EQ(sim.SocketPath(), root.root() + "/TARVIK.CMD");
+
+    RawPipeClient client(sim.SocketPath());
+    EXPECT_EQ(client.Transact("FIRSTUSER"), "USER Zentrale 0301234567 X.75 OFF");
+    EXPECT_EQ(client.Transact("NEXTUSER"), "USER B\x81ro-K\x94ln 02214711 PPP ON");
+    EXPECT_EQ(client.Transact("CONNECT B\x81ro-K\x94ln"), "OK");
+    EXPECT_EQ(AskUntil(client, "CHANNELSTATUS 0", "STATUS 0 B\x81ro-K\x94ln G"),
+              "STATUS 0 B\x81ro-K\x94ln G 0 0 0 0 0 1 CAPI 0x0000");
+    EXPECT_EQ(client.Transact("DISCONNECT B\x81ro-K\x94ln"), "OK");
+    EXPECT_EQ(client.Transact("CHANNELSTATUS 0").value_or("").substr(0, 21), "STATUS 0 B\x81ro-K\x94ln R ");
+
+    const ProgramResult stopped = sim.Stop(SIGTERM);
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.err;
+    EXPECT_FALSE(Exists(sim.SocketPath()));
+    const std::string log = ReadFile(dir.file("log"));
+    EXPECT_EQ(log.rfind("FIRSTUSER\nNEXTUSER\nCONNECT B\\x81ro-K\\x94ln\nCHANNELSTATUS 0\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\nDISCONNECT B\\x81ro-K\\x94ln\nCHANNELSTATUS 0\n"), std::string::npos);
+}
+
+TEST(TarviksimProgram, InterruptAndHangUpSignalsEndItCleanlyToo)
+{
+    for (int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempPipeRoot root;
+        SimProcess sim;
+        ASSERT_TRUE(sim.Listening());
+        EXPECT_EQ(sim.Stop(signal).exitCode, 0);
+        EXPECT_FALSE(Exists(sim.SocketPath()));
+    }
+}
+
+TEST(TarviksimProgram, ABadUsersFileIsReportedWithItsLineAndNothingListens)
+{
+    TempPipeRoot root;
+    TempDir dir;
+    std::ofstream(dir.file("users")) << "# test users\nanna 0301 PPP on\nbernd 0302\n";
+    const ProgramResult result = RunProgram(TARVIKSIM_PATH, {"--users", dir.file("users")});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find(dir.file("users") + ":3:"), std::string::npos) << result.err;
+    EXPECT_FALSE(Exists(root.root() + "/TARVIK.CMD"));
+
+    std::ofstream(dir.file("users")) << "anna 0301 PPP on\nB\xC3\xA4r 0302 X.75\n";
+    SimProcess sim({"--users", dir.file("users")}, "\\PIPE\\OWN");
+    ASSERT_TRUE(sim.Listening());
+    RawPipeClient client(sim.SocketPath());
+    EXPECT_EQ(client.Transact("FIRSTUSER"), "USER anna 0301 PPP ON");
+    EXPECT_EQ(client.Transact("NEXTUSER"), "USER B\x84r 0302 X.75 OFF");
+    EXPECT_EQ(client.Transact("NEXTUSER"), "END");
+}
+
+TEST(TarviksimProgram, ASecondServerOnTheSameNameIsRefusedButAStaleSocketIsTakenOver)
+{
+    TempPipeRoot root;
+    SimProcess first;
+    ASSERT_TRUE(first.Listening());
+    const ProgramResult second = RunProgram(TARVIKSIM_PATH, {"--pipe", "\\pipe\\Tarvik.Cmd"});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("already listens"), std::string::npos) << second.err;
+    RawPipeClient client(first.SocketPath());
+    EXPECT_EQ(client.Transact("FIRSTUSER").value_or("").substr(0, 4), "USER");
+
+    // SIGKILL leaves the socket file behind, as a crash would.
+    EXPECT_EQ(first.Stop(SIGKILL).termSignal, SIGKILL);
+    ASSERT_TRUE(Exists(first.SocketPath()));
+    SimProcess successor;
+    EXPECT_TRUE(successor.Listening());
+}
+
+TEST(TarviksimProgram, ServesSeveralClientsAtOnceEachWithItsOwnPlaceInTheUserList)
+{
+    TempPipeRoot root;
+    // Each CONNECT is answered only after a pause; the others must not wait for it.
+    SimProcess sim({"--fault", "delay:1500/CONNECT"});
+    ASSERT_TRUE(sim.Listening());
+    RawPipeClient slow(sim.SocketPath());
+    RawPipeClient a(sim.SocketPath());
+    RawPipeClient b(sim.SocketPath());
+    EXPECT_EQ(a.Transact("FIRSTUSER").value_or("").substr(0, 13), "USER Zentrale");
+    EXPECT_EQ(b.Transact("FIRSTUSER").value_or("").substr(0, 13), "USER Zentrale");
+    EXPECT_EQ(a.Transact("NEXTUSER").value_or("").substr(0, 6), "USER B");
+
+    ASSERT_TRUE(slow.Send("CONNECT Mailbox"));
+    EXPECT_EQ(a.Transact("CHANNELSTATUS 1").value_or("").substr(0, 9), "STATUS 1 ");
+    EXPECT_EQ(b.Transact("NEXTUSER").value_or("").substr(0, 6), "USER B");
+    EXPECT_FALSE(slow.Receive(0));  // still held back
+    EXPECT_EQ(slow.Receive(), "OK");
+}
+
+TEST(TarviksimProgram, FaultsShapeTheRepliesOfTheRequestsTheyName)
+{
+    TempPipeRoot root;
+    SimProcess sim({"--fault", "oversize/CHANNELSTATUS@1", "--fault", "timeout/CONNECT",
+                    "--fault", "short/FIRSTUSER", "--fault", "close/NEXTUSER@2"});
+    ASSERT_TRUE(sim.Listening());
+    RawPipeClient client(sim.SocketPath());
+    EXPECT_EQ(client.Transact("CHANNELSTATUS 0").value_or("").size(), 300u);
+    EXPECT_EQ(client.Transact("CHANNELSTATUS 0").value_or("").substr(0, 9), "STATUS 0 ");
+    EXPECT_EQ(client.Transact("CONNECT Zentrale"), "TIMEOUT");
+    EXPECT_EQ(client.Transact("FIRSTUSER"), "USER Zentrale");
+    EXPECT_EQ(client.Transact("NEXTUSER").value_or("").substr(0, 6), "USER B");
+    EXPECT_FALSE(client.Transact("NEXTUSER"));
+    EXPECT_TRUE(client.HungUp());
+    RawPipeClient again(sim.SocketPath());
+    EXPECT_EQ(again.Transact("NEXTUSER"), "END");  // a new connection has no place in the list
+}
+
+TEST(TarviksimProgram, HelpListsEveryOptionAndAWrongOptionIsAUsageError)
+{
+    const ProgramResult help = RunProgram(TARVIKSIM_PATH, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--pipe", "--users", "--log", "--fault", "--dial-time", "--redial-time",
+                               "--line-hangup", "--busy", "--seed", "delay", "timeout", "short",
+                               "oversize", "garbage", "close"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--bogus"}, {"--fault", "slow"}, {"--busy", "101"}, {"--pipe"}}) {
+        const ProgramResult result = RunProgram(TARVIKSIM_PATH, wrong);
+        EXPECT_EQ(result.exitCode, 2) << wrong[0];
+        EXPECT_NE(result.err.find("tarviksim:"), std::string::npos);
+    }
+}
+
+}  // namespace

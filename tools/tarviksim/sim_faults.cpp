@@ -1,0 +1,177 @@
+#include "sim_faults.h"
+
+#include "sim_protocol.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+constexpr std::int64_t kMaxFaultBytes = 65536;
+constexpr std::int64_t kMaxFaultDelay = 3600 * 1000;
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value)
+{
+    if (text.empty())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+std::size_t DefaultShortTokens(std::string_view command)
+{
+    if (command == "CHANNELSTATUS")
+        return 11;
+    if (command == "FIRSTUSER" || command == "NEXTUSER")
+        return 2;
+    return 0;
+}
+
+std::string KeepTokens(std::string_view reply, std::size_t count)
+{
+    std::string kept;
+    for (const auto token : SplitTokens(reply)) {
+        if (count-- == 0)
+            break;
+        if (!kept.empty())
+            kept += ' ';
+        kept += token;
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
+{
+    SimFault fault;
+    if (const auto at = text.find('@'); at != std::string_view::npos) {
+        std::string_view range = text.substr(at + 1);
+        text = text.substr(0, at);
+        const auto dash = range.find('-');
+        const std::string_view firstText = range.substr(0, dash);
+        if (!ParseNumber(firstText, fault.first) || fault.first == 0) {
+            error = "the request range must start with a number from 1";
+            return std::nullopt;
+        }
+        if (dash == std::string_view::npos)
+            fault.last = fault.first;
+        else if (const auto lastText = range.substr(dash + 1); !lastText.empty() &&
+                 (!ParseNumber(lastText, fault.last) || fault.last < fault.first)) {
+            error = "the request range must end with a number not below its start";
+            return std::nullopt;
+        }
+    }
+    if (const auto slash = text.find('/'); slash != std::string_view::npos) {
+        fault.command = Upper(text.substr(slash + 1));
+        text = text.substr(0, slash);
+        if (fault.command.empty()) {
+            error = "a command must follow '/'";
+            return std::nullopt;
+        }
+    }
+    std::string_view kind = text;
+    if (const auto colon = text.find(':'); colon != std::string_view::npos) {
+        kind = text.substr(0, colon);
+        std::int64_t value = 0;
+        if (!ParseNumber(text.substr(colon + 1), value) || value < 0) {
+            error = "the value after ':' must be a number from 0";
+            return std::nullopt;
+        }
+        fault.value = value;
+    }
+    struct Named {
+        std::string_view name;
+        SimFault::Kind kind;
+    };
+    static constexpr Named kKinds[] = {
+        {"delay", SimFault::Kind::Delay},       {"timeout", SimFault::Kind::Timeout},
+        {"short", SimFault::Kind::Short},       {"oversize", SimFault::Kind::Oversize},
+        {"garbage", SimFault::Kind::Garbage},   {"close", SimFault::Kind::Close},
+    };
+    for (const auto& named : kKinds) {
+        if (named.name != kind)
+            continue;
+        fault.kind = named.kind;
+        const bool sized = fault.kind == SimFault::Kind::Oversize || fault.kind == SimFault::Kind::Garbage;
+        if (fault.value && sized && *fault.value > kMaxFaultBytes) {
+            error = "a reply of more than " + std::to_string(kMaxFaultBytes) + " bytes is not sent";
+            return std::nullopt;
+        }
+        if (fault.value && fault.kind == SimFault::Kind::Delay && *fault.value > kMaxFaultDelay) {
+            error = "a delay of more than an hour is not a fault but a hang";
+            return std::nullopt;
+        }
+        return fault;
+    }
+    error = "unknown fault \"" + std::string(kind) +
+            "\" (delay, timeout, short, oversize, garbage, close)";
+    return std::nullopt;
+}
+
+FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request, std::string reply,
+                         std::mt19937& random)
+{
+    FaultOutcome outcome;
+    if (faults.empty()) {
+        outcome.reply = std::move(reply);
+        return outcome;
+    }
+    const auto tokens = SplitTokens(request);
+    const std::string command = tokens.empty() ? std::string() : Upper(tokens[0]);
+    bool replaced = false;
+    for (auto& fault : faults) {
+        if (!fault.command.empty() && fault.command != command)
+            continue;
+        const std::uint64_t number = ++fault.matched;
+        if (number < fault.first || number > fault.last)
+            continue;
+        if (fault.kind == SimFault::Kind::Delay) {
+            outcome.delayMillis += fault.value.value_or(3000);
+            continue;
+        }
+        if (replaced)
+            continue;
+        replaced = true;
+        switch (fault.kind) {
+        case SimFault::Kind::Timeout:
+            reply = "TIMEOUT";
+            break;
+        case SimFault::Kind::Short:
+            reply = KeepTokens(reply, static_cast<std::size_t>(fault.value.value_or(
+                                          static_cast<std::int64_t>(DefaultShortTokens(command)))));
+            break;
+        case SimFault::Kind::Oversize: {
+            const auto size = static_cast<std::size_t>(fault.value.value_or(300));
+            if (reply.size() < size) {
+                reply += ' ';
+                reply.resize(size, 'X');
+            }
+            break;
+        }
+        case SimFault::Kind::Garbage: {
+            std::uniform_int_distribution<int> byte(0, 255);
+            reply.assign(static_cast<std::size_t>(fault.value.value_or(64)), '\0');
+            for (char& c : reply)
+                c = static_cast<char>(byte(random));
+            break;
+        }
+        case SimFault::Kind::Close:
+            outcome.closeConnection = true;
+            break;
+        case SimFault::Kind::Delay:
+            break;
+        }
+    }
+    outcome.reply = std::move(reply);
+    return outcome;
+}

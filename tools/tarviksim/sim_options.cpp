@@ -1,0 +1,124 @@
+#include "sim_options.h"
+
+#include <charconv>
+
+namespace {
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value, Number lowest, Number highest)
+{
+    Number parsed{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || parsed < lowest ||
+        parsed > highest)
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& options, std::string& error)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::string value;
+        bool hasValue = false;
+        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--pipe", "--users", "--log", "--fault",
+                                                 "--dial-time", "--redial-time", "--line-hangup",
+                                                 "--busy", "--seed"};
+        bool known = false;
+        for (const char* option : kWithValue)
+            known = known || name == option;
+        if (!known) {
+            error = "unknown argument \"" + arguments[i] + "\"";
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        }
+        bool good = true;
+        if (name == "--pipe")
+            options.pipeName = value;
+        else if (name == "--users")
+            options.usersFile = value;
+        else if (name == "--log")
+            options.logFile = value;
+        else if (name == "--fault") {
+            std::string reason;
+            auto fault = ParseFault(value, reason);
+            if (!fault) {
+                error = "--fault " + value + ": " + reason;
+                return false;
+            }
+            options.faults.push_back(*fault);
+        } else if (name == "--dial-time")
+            good = ParseNumber<SimMillis>(value, options.life.dialMillis, 0, 3600000);
+        else if (name == "--redial-time")
+            good = ParseNumber<SimMillis>(value, options.life.redialMillis, 0, 3600000);
+        else if (name == "--line-hangup")
+            good = ParseNumber<std::int64_t>(value, options.life.lineHangupSeconds, 0, 86400 * 365);
+        else if (name == "--busy")
+            good = ParseNumber<int>(value, options.life.busyPercent, 0, 100);
+        else if (name == "--seed")
+            good = ParseNumber<std::uint32_t>(value, options.seed, 0, UINT32_MAX);
+        if (!good) {
+            error = name + ": \"" + value + "\" is not a number in range";
+            return false;
+        }
+    }
+    if (options.pipeName.empty()) {
+        error = "--pipe needs a name";
+        return false;
+    }
+    return true;
+}
+
+std::string SimHelpText()
+{
+    return R"(Usage: tarviksim [OPTION]...
+A stand-in for the Tarvik ISDN server: it answers the monitor's commands on a command pipe and
+simulates two B channels.
+
+  --pipe NAME          pipe to serve (default \PIPE\TARVIK.CMD); \PIPE\X is the socket
+                       <pipe root>/X with X upper-cased, the root being $TARVIK_PIPE_DIR, else
+                       $XDG_RUNTIME_DIR/pipe, else /tmp/pipe-<uid>; a name starting with '/'
+                       is a socket path as it stands
+  --users FILE         users to know instead of the built-in demo users; one a line, UTF-8:
+                         NAME NUMBER PROTOCOL [on|off]
+                       (the last field is autodial, default off; '#' starts a comment line)
+  --log FILE           append every request received to FILE, one line each
+  --fault SPEC         misbehave on purpose; may be given several times. SPEC is
+                         KIND[:VALUE][/COMMAND][@FIRST[-[LAST]]]
+                       KIND: delay (VALUE ms, default 3000), timeout (reply "TIMEOUT"),
+                       short (keep VALUE tokens; default 11 for CHANNELSTATUS, 2 for
+                       FIRSTUSER/NEXTUSER, 0 otherwise), oversize (VALUE bytes, default 300),
+                       garbage (VALUE random bytes, default 64), close (hang up, no reply).
+                       /COMMAND: only requests starting with that word.
+                       @FIRST-LAST: only those matching requests, counted from 1 ("@2" the
+                       second only, "@2-" from the second on).
+  --dial-time MS       how long a channel dials ('Y') before it is up (default 1500)
+  --redial-time MS     pause before an autodial user is dialled again (default 4000)
+  --line-hangup SECS   the line drops every connection after SECS seconds (default 0: never)
+  --busy PERCENT       share of dial attempts answered busy (default 0)
+  --seed N             seed of the traffic and fault randomness (default 850)
+  --help               show this text
+
+Requests: CHANNELSTATUS 0|1, FIRSTUSER, NEXTUSER, CONNECT NAME, DISCONNECT NAME,
+CHANGEUSER NAME AUTODIAL ON|OFF. Refused requests are answered "TIMEOUT <reason>".
+SIGTERM, SIGINT and SIGHUP end the server and remove its socket.
+)";
+}

@@ -1,0 +1,144 @@
+#include "sim_users.h"
+
+#include "platform/code_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string_view> SplitBlanks(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
+            ++pos;
+        if (pos > start)
+            words.push_back(line.substr(start, pos - start));
+    }
+    return words;
+}
+
+bool HasControlCharacter(std::string_view word)
+{
+    return std::any_of(word.begin(), word.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+std::string Lower(std::string_view word)
+{
+    std::string lower(word);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The error text for one line, or empty when the user was taken.
+std::string ParseLine(std::string_view line, SimUser& user)
+{
+    const auto words = SplitBlanks(line);
+    if (words.size() < 3)
+        return "expected: name number protocol [on|off]";
+    if (words.size() > 4)
+        return "too many fields (names, numbers and protocols have no blanks)";
+    const char* labels[] = {"name", "number", "protocol"};
+    std::string* fields[] = {&user.name, &user.number, &user.protocol};
+    for (int i = 0; i < 3; ++i) {
+        if (HasControlCharacter(words[i]))
+            return std::string(labels[i]) + " has a control character";
+        auto bytes = Utf8ToCp850(words[i]);
+        if (!bytes)
+            return std::string(labels[i]) + " \"" + std::string(words[i]) +
+                   "\" is not UTF-8 text that code page 850 can write";
+        const std::size_t limit = i == 0 ? kMaxUserNameLength : kMaxUserFieldLength;
+        if (bytes->size() > limit)
+            return std::string(labels[i]) + " longer than " + std::to_string(limit) + " characters";
+        *fields[i] = *std::move(bytes);
+    }
+    user.autodial = false;
+    if (words.size() == 4) {
+        const std::string flag = Lower(words[3]);
+        if (flag != "on" && flag != "off")
+            return "autodial must be on or off, not \"" + std::string(words[3]) + "\"";
+        user.autodial = flag == "on";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<SimUser> DemoUsers()
+{
+    // Names in code page 850: 0x81 is u-umlaut, 0x94 o-umlaut.
+    return {
+        {"Zentrale", "0301234567", "X.75", false},
+        {"B\x81ro-K\x94ln", "02214711", "PPP", true},
+        {"Mailbox", "069987654", "HDLC", false},
+        {"Internet", "019231760", "PPP", true},
+        {"Filiale-Nord", "04042424", "V.120", false},
+    };
+}
+
+UsersFileResult ParseUsers(std::string_view text)
+{
+    UsersFileResult result;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        ++lineNumber;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        SimUser user;
+        std::string error = ParseLine(line, user);
+        if (error.empty() &&
+            std::any_of(result.users.begin(), result.users.end(),
+                        [&](const SimUser& known) { return known.name == user.name; }))
+            error = "user \"" + std::string(SplitBlanks(line)[0]) + "\" is listed twice";
+        if (!error.empty()) {
+            result.users.clear();
+            result.errorLine = lineNumber;
+            result.error = std::move(error);
+            return result;
+        }
+        result.users.push_back(std::move(user));
+    }
+    return result;
+}
+
+UsersFileResult LoadUsersFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        UsersFileResult result;
+        result.error = std::string("cannot read: ") + std::strerror(errno);
+        return result;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        UsersFileResult result;
+        result.error = "is a directory, not a users file";
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseUsers(text.str());
+}

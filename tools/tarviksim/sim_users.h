@@ -1,0 +1,32 @@
+#pragma once
+// The users (connections) the simulated server knows, built in or read from a file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SimUser {
+    std::string name;  // code page 850 bytes, as they go over the pipe
+    std::string number;
+    std::string protocol;
+    bool autodial = false;
+};
+
+// A name must fit the longest request the monitor builds with it: "CHANGEUSER <name> AUTODIAL OFF"
+// in 63 characters.
+inline constexpr std::size_t kMaxUserNameLength = 39;
+inline constexpr std::size_t kMaxUserFieldLength = 40;
+
+std::vector<SimUser> DemoUsers();
+
+struct UsersFileResult {
+    std::vector<SimUser> users;
+    int errorLine = 0;  // 0: no error; otherwise the 1-based line at fault
+    std::string error;  // empty when the file was read
+};
+
+// One user a line, UTF-8: name, number, protocol and optionally "on" or "off" for autodial,
+// separated by blanks. Empty lines and lines starting with '#' are skipped.
+UsersFileResult ParseUsers(std::string_view text);
+
+// Reads and parses a file; a file that cannot be read is reported with line 0 and an error text.
+UsersFileResult LoadUsersFile(const std::string& path);
