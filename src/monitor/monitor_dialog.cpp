@@ -4,7 +4,6 @@
 #include "platform/qt_window_ids.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 
 MonitorDialog::MonitorDialog(QWidget* parent) : QWidget(parent) {}
 
@@ -53,12 +52,6 @@ void MonitorDialog::LayOut()
         const int bottom = meterPlace.y + meterPlace.cy;
         list->setGeometry(ToQtRect(PmRect{0, bottom, width(), std::max(0, height() - bottom)}, height()));
     }
-}
-
-void MonitorDialog::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayOut();
 }
 
 void MonitorDialog::paintEvent(QPaintEvent* event)

@@ -27,19 +27,18 @@ public:
     PmRect PlaceOf(const QWidget* control) const;
 
     void SetCaptionIds(const std::array<std::uint16_t, 3>& ids) { captionIds_ = ids; }
+    // The size message: the status bar controls to their places, the list above the meters.
+    void LayOut();
     QSize sizeHint() const override { return designSize_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Place {
         QWidget* control;
         PmRect rect;
     };
-    void LayOut();
-
     QSize designSize_;
     std::vector<Place> places_;
     std::array<std::uint16_t, 3> captionIds_{};

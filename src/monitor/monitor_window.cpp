@@ -1,9 +1,12 @@
 #include "monitor/monitor_window.h"
 
 #include "config/placement_qt.h"
+#include "dialogs/dialog_services.h"
 #include "monitor/connection_list_model.h"
 #include "monitor/connection_list_view.h"
 #include "monitor/monitor_dialog.h"
+#include "platform/help_instance.h"
+#include "platform/presentation_drops.h"
 #include "platform/qt_window_ids.h"
 #include "shell/program_state.h"
 #include "shell/resource_builder.h"
@@ -77,12 +80,17 @@ MonitorWindow::~MonitorWindow()
         blinkTimer_->stop();
     if (pollTimer_)
         pollTimer_->stop();
+    if (frame_) {
+        AssociateHelpInstance(nullptr, frame_.get());
+        if (dialog_)
+            DialogServiceProc::Destroy(frame_.get(), dialog_);
+    }
     frame_.reset();
 }
 
 QMainWindow* MonitorWindow::Frame() const { return frame_.get(); }
 
-bool MonitorWindow::Create(QWidget* owner)
+bool MonitorWindow::Create(HelpInstance* helpInstance, QWidget* owner)
 {
     if (owner && WindowId(owner) == FID_CLIENT)
         owner = owner->parentWidget();
@@ -94,14 +102,14 @@ bool MonitorWindow::Create(QWidget* owner)
     if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command))
         frame_->setMenuBar(menu);
     AttachAcceleratorTable(kMonitorId, frame_.get(), command);
-    if (!BuildClient()) {
+    if (!BuildClient(helpInstance)) {
         frame_.reset();
         return false;
     }
     return true;
 }
 
-bool MonitorWindow::BuildClient()
+bool MonitorWindow::BuildClient(HelpInstance* helpInstance)
 {
     dialog_ = new MonitorDialog;
     if (!BuildDialogFromTemplate(kMonitorId, dialog_)) {
@@ -109,15 +117,24 @@ bool MonitorWindow::BuildClient()
         dialog_ = nullptr;
         return false;
     }
-    // Hosted: the dialog becomes the frame's client and the frame is sized to hold it.
-    SetWindowId(dialog_, FID_CLIENT);
     ReplaceListControl();
     dialog_->RecordControlPlaces();
-    frame_->setCentralWidget(dialog_);
-    frame_->resize(frame_->sizeHint());
+
+    // Hosted: the services make the dialog the frame's client, size and place the frame, and
+    // pass size changes on. The window saves its placement itself on close.
+    auto record = std::make_unique<WindowDataRecord>();
+    record->helpInstance = helpInstance;
+    DialogServiceHandlers handlers;
+    handlers.size = [this](QSize, QSize) { dialog_->LayOut(); };
+    handlers.passesClose = false;
+    DialogServiceProc::InitDialog(frame_.get(), dialog_, std::move(record), std::move(handlers));
+    if (const WindowDataRecord* data = QueryWindowData(dialog_))
+        AssociateHelpInstance(data->helpInstance, frame_.get());
+    InstallHelpKeys(frame_.get());
 
     SetTitleFromStringId(frame_.get(), kTitleString);
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
+    EnablePresentationDrops(list_);
 
     model_->SetRowIcons(LoadIcon(kRowIconRed), LoadIcon(kRowIconYellow), LoadIcon(kRowIconGreen));
     for (LedBitmap id = kLedGreen; id <= kHangUpBitmap; ++id)
@@ -299,10 +316,11 @@ int MonitorWindow::AverageCharWidth() const { return list_->AverageCharWidth(); 
 
 void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(position); }
 
-std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, QWidget* owner)
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance,
+                                                   QWidget* owner)
 {
     auto window = std::make_unique<MonitorWindow>(state);
-    if (!window->Create(owner))
+    if (!window->Create(helpInstance, owner))
         return nullptr;
     window->Frame()->show();
     return window;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class ConnectionListModel;
+class HelpInstance;
 class ConnectionListView;
 class MonitorDialog;
 class QAbstractButton;
@@ -37,7 +38,7 @@ public:
     MonitorWindow& operator=(const MonitorWindow&) = delete;
 
     // Creates the frame and its client and initialises them; the frame stays hidden.
-    bool Create(QWidget* owner);
+    bool Create(HelpInstance* helpInstance, QWidget* owner);
 
     QMainWindow* Frame() const;
     MonitorDialog* Dialog() const { return dialog_; }
@@ -80,7 +81,7 @@ public:
 
 private:
     class FrameWindow;
-    bool BuildClient();
+    bool BuildClient(HelpInstance* helpInstance);
     void ReplaceListControl();
     void PlaceLeds();
     void SetUpColumnTitles();
@@ -103,5 +104,7 @@ private:
 };
 
 // Creates, initialises and shows the monitor window; nullptr when the frame or its client cannot
-// be made. An owner that is a frame's client is replaced by that frame.
-std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, QWidget* owner = nullptr);
+// be made. helpInstance (null: none) is associated with the frame; an owner that is a frame's
+// client is replaced by that frame.
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance = nullptr,
+                                                   QWidget* owner = nullptr);
