@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QTreeView>
@@ -374,6 +375,39 @@ TEST_F(MonitorWindowTest, TheCheckBoxAndButtonsSendTheirRequests)
     window->DialButton()->click();
     EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER anna AUTODIAL ON",
                                                           "CHANGEUSER anna AUTODIAL OFF", "CONNECT anna"}));
+}
+
+// The frame's accelerators, as the key presses reach them.
+void Press(QWidget* frame, const QKeySequence& keys)
+{
+    for (QShortcut* shortcut : frame->findChildren<QShortcut*>()) {
+        if (shortcut->key() == keys)
+            Q_EMIT shortcut->activated();
+    }
+}
+
+TEST_F(MonitorWindowTest, AcceleratorsActOnTheSelectedRowOnly)
+{
+    server.SetUsers({});
+    ASSERT_TRUE(server.Start());
+    Open();
+    server.ClearRequests();
+    Press(window->Frame(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    Press(window->Frame(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_TRUE(server.Requests().empty());
+    server.SetUsers({"anna"});
+    server.Stop();
+    Poll();
+    ASSERT_TRUE(server.Start());
+    Poll();
+    ASSERT_EQ(Rows(), 1);
+    server.ClearRequests();
+    Press(window->Frame(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    Press(window->Frame(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CONNECT anna", "DISCONNECT anna"}));
+    Press(window->Frame(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_FALSE(window->Frame()->isVisible());
+    EXPECT_NE(state.settings.mainPlacement.fl(), 0u);
 }
 
 TEST_F(MonitorWindowTest, StoppingTheServerEmptiesTheList)
