@@ -8,7 +8,11 @@
 
 namespace {
 
-QString FromServer(const std::string& bytes) { return QString::fromStdString(Cp850ToUtf8ForDisplay(bytes)); }
+// A token of a reply may carry line ends (replies are split at blanks only); cells never show them.
+QString FromServer(const std::string& bytes)
+{
+    return QString::fromStdString(Cp850ToUtf8ForDisplay(WithoutLineEnds(bytes)));
+}
 
 Qt::Alignment AlignmentOf(std::uint32_t flags)
 {
@@ -28,7 +32,7 @@ QString DisplayTextFromBytes(const std::string& bytes)
     QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!utf8.hasError())
         return text;
-    return FromServer(bytes);
+    return QString::fromStdString(Cp850ToUtf8ForDisplay(bytes));
 }
 
 ConnectionListModel::ConnectionListModel(const std::vector<ConnectionRecord>& rows, QObject* parent)

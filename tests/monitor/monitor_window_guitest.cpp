@@ -135,11 +135,11 @@ TEST_F(MonitorWindowTest, StartsWithoutAServerAsAFrameHoldingTheDialog)
 
 TEST_F(MonitorWindowTest, ListShowsUsersInReverseOrderWithTitlesFromTheStringTable)
 {
-    server.SetUsers({"anna", "bernd", "carla"});
+    server.SetUsers({"anna", "bernd", "car\r\nla\x81"});
     ASSERT_TRUE(server.Start());
     Open();
     ASSERT_EQ(Rows(), 3);
-    EXPECT_EQ(Cell(0, ColumnField::name), QStringLiteral("carla"));
+    EXPECT_EQ(Cell(0, ColumnField::name), QStringLiteral("carlaü"));
     EXPECT_EQ(Cell(2, ColumnField::name), QStringLiteral("anna"));
     EXPECT_EQ(Cell(0, ColumnField::channelText), QStringLiteral("-"));
     EXPECT_EQ(window->List()->SelectedRow(), 0u);
