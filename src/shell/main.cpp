@@ -32,9 +32,11 @@ int main(int argc, char** argv)
     helpInit.helpTable = HelpTable();
     const std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
 
-    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, help.get());
+    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state);
     if (!monitor)
         return 1;
+    AssociateHelpInstance(help.get(), monitor->Frame());
+    InstallHelpKeys(monitor->Frame());
 
     // A signal closes the window as the user would, so the close handling stores the placement.
     UnixSignalBridge signalBridge([&monitor](int) { monitor->Frame()->close(); });
