@@ -40,6 +40,12 @@ constexpr const char* kMeterStyle =
     "QSlider::add-page:horizontal { background: #808080; }"
     "QSlider::handle:horizontal { width: 2px; margin: -2px 0; background: #202020; }";
 
+constexpr ResourceId kQuitCommand = 257;
+constexpr ResourceId kDialCommand = 260;
+constexpr ResourceId kHangUpCommand = 282;
+constexpr ResourceId kAlwaysOnTopCommand = 268;
+constexpr ResourceId kTitlesCommand = 283;
+
 // Menu commands of the column items, in the order of their bits.
 constexpr ResourceId kFirstColumnCommand = 270;
 constexpr std::array<ColumnMask, 12> kColumnCommandBits{0x1,  0x4,   0x8,   0x10,  0x20,  0x40,
@@ -233,21 +239,21 @@ void MonitorWindow::SetUpColumnTitles()
 void MonitorWindow::Command(ResourceId id)
 {
     switch (id) {
-    case 257:
+    case kQuitCommand:
         frame_->close();
         return;
-    case 260:
+    case kDialCommand:
     case kDialButtonId:
         controller_->Dial();
         return;
-    case 282:
+    case kHangUpCommand:
     case kHangUpButtonId:
         controller_->HangUp();
         return;
-    case 268:
+    case kAlwaysOnTopCommand:
         state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
         return;
-    case 283:
+    case kTitlesCommand:
         controller_->ToggleColumnTitles();
         return;
     default:
