@@ -81,6 +81,11 @@ TEST(SimFaults, EachKindChangesTheReplyAsNamed)
     EXPECT_EQ(ApplyFaults(timeout, "CONNECT anna", "OK", random).reply, "TIMEOUT");
     auto close = Faults({"close"});
     EXPECT_TRUE(ApplyFaults(close, "CONNECT anna", "OK", random).closeConnection);
+    auto vanish = Faults({"vanish"});
+    EXPECT_EQ(ApplyFaults(vanish, "CONNECT anna", "OK", random).serverEnd, FaultOutcome::End::Vanish);
+    auto crash = Faults({"crash/FIRSTUSER"});
+    EXPECT_EQ(ApplyFaults(crash, "CONNECT anna", "OK", random).serverEnd, FaultOutcome::End::None);
+    EXPECT_EQ(ApplyFaults(crash, "FIRSTUSER", "OK", random).serverEnd, FaultOutcome::End::Crash);
     auto delay = Faults({"delay"});
     EXPECT_EQ(ApplyFaults(delay, "CONNECT anna", "OK", random).delayMillis, 3000);
 }

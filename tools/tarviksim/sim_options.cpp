@@ -106,7 +106,9 @@ simulates two B channels.
                        KIND: delay (VALUE ms, default 3000), timeout (reply "TIMEOUT"),
                        short (keep VALUE tokens; default 11 for CHANNELSTATUS, 2 for
                        FIRSTUSER/NEXTUSER, 0 otherwise), oversize (VALUE bytes, default 300),
-                       garbage (VALUE random bytes, default 64), close (hang up, no reply).
+                       garbage (VALUE random bytes, default 64), close (hang up, no reply),
+                       vanish (stop serving and remove the socket), crash (exit at once,
+                       leaving a socket file that refuses connections).
                        /COMMAND: only requests starting with that word.
                        @FIRST-LAST: only those matching requests, counted from 1 ("@2" the
                        second only, "@2-" from the second on).

@@ -155,6 +155,19 @@ int RunSimServer(SimServerContext& context)
                 std::fflush(context.log);
             }
             FaultOutcome outcome = ApplyFaults(context.faults, request, std::move(reply), context.random);
+            if (outcome.serverEnd == FaultOutcome::End::Crash) {
+                // As a server that dies: no clean-up at all, the socket file stays behind.
+                if (context.log)
+                    std::fflush(context.log);
+                std::fprintf(stderr, "tarviksim: crashing on purpose\n");
+                ::_exit(0);
+            }
+            if (outcome.serverEnd == FaultOutcome::End::Vanish) {
+                for (auto& other : clients)
+                    if (other.fd >= 0)
+                        ::close(other.fd);
+                return 0;
+            }
             client.reply = std::move(outcome.reply);
             client.closeInsteadOfReply = outcome.closeConnection;
             client.replyDue = now() + outcome.delayMillis;
