@@ -101,7 +101,7 @@ simulates two B channels.
                          NAME NUMBER PROTOCOL [on|off]
                        (the last field is autodial, default off; '#' starts a comment line)
   --log FILE           append every request received to FILE, one line each
-  --fault SPEC         misbehave on purpose; may be given several times. SPEC is
+  --fault FAULT        misbehave on purpose; may be given several times. FAULT is
                          KIND[:VALUE][/COMMAND][@FIRST[-[LAST]]]
                        KIND: delay (VALUE ms, default 3000), timeout (reply "TIMEOUT"),
                        short (keep VALUE tokens; default 11 for CHANNELSTATUS, 2 for
