@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 
+#include "platform/number_text.h"
 #include "platform/profile.h"
 
 #include <cstring>
@@ -81,13 +82,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 // character; no digits give 0 and a value beyond 32 bits gives the largest one.
 std::uint32_t ParseUnsigned32(std::string_view text)
 {
+    const bool negative = TakeSpaceAndSign(text);
     std::size_t at = 0;
-    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-    while (at < text.size() && kWhiteSpace.find(text[at]) != std::string_view::npos)
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
     constexpr std::uint64_t kMax = 4294967295u;
     std::uint64_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {

@@ -1,40 +1,11 @@
 #include "pipe/reply_parsing.h"
 
+#include "platform/number_text.h"
+
 #include <array>
 #include <limits>
 
 namespace {
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Skips leading white space and a sign; returns whether the number is negated.
-bool TakeSign(std::string_view& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    text.remove_prefix(i);
-    return negative;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 char AsciiUpper(char c)
 {
@@ -63,7 +34,7 @@ std::size_t SplitReplyTokens(std::string_view reply, std::span<std::string_view>
 
 std::uint32_t ParseDecimalModulo(std::string_view token)
 {
-    const bool negative = TakeSign(token);
+    const bool negative = TakeSpaceAndSign(token);
     std::uint32_t value = 0;
     for (const char c : token) {
         if (c < '0' || c > '9')
@@ -75,14 +46,14 @@ std::uint32_t ParseDecimalModulo(std::string_view token)
 
 std::int32_t ParseHexSaturating(std::string_view token)
 {
-    const bool negative = TakeSign(token);
-    if (token.size() >= 3 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X') && HexDigit(token[2]) >= 0)
+    const bool negative = TakeSpaceAndSign(token);
+    if (token.size() >= 3 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X') && HexDigitValue(token[2]) >= 0)
         token.remove_prefix(2);
     // Counting stops once the value is past any 32-bit magnitude; only the side it lies on matters.
     constexpr std::uint64_t kPastRange = std::uint64_t{1} << 32;
     std::uint64_t magnitude = 0;
     for (const char c : token) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             break;
         if (magnitude < kPastRange)

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "platform/number_text.h"
 #include "platform/atomic_file.h"
 #include "platform/profile_format.h"
 
@@ -127,15 +128,10 @@ bool Write(HINI hini, const char* application, const char* key, std::optional<Pr
     });
 }
 
-std::int32_t ParseProfileInt(const std::string& text)
+std::int32_t ParseProfileInt(std::string_view text)
 {
+    const bool negative = TakeSpaceAndSign(text);
     std::size_t at = 0;
-    constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-    while (at < text.size() && kWhiteSpace.find(text[at]) != std::string_view::npos)
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)

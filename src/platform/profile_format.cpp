@@ -1,5 +1,7 @@
 #include "platform/profile_format.h"
 
+#include "platform/number_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -164,17 +166,6 @@ std::string EncodeHex(std::string_view bytes)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> DecodeHex(std::string_view token)
 {
     if (!token.starts_with(kHexPrefix))
@@ -185,8 +176,8 @@ std::optional<std::string> DecodeHex(std::string_view token)
     std::string out;
     out.reserve(digits.size() / 2);
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = HexValue(digits[i]);
-        const int low = HexValue(digits[i + 1]);
+        const int high = HexDigitValue(digits[i]);
+        const int low = HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);
@@ -219,8 +210,8 @@ std::optional<std::string> Unquote(std::string_view token)
         case 'x': {
             if (i + 2 >= inner.size())
                 return std::nullopt;
-            const int high = HexValue(inner[i + 1]);
-            const int low = HexValue(inner[i + 2]);
+            const int high = HexDigitValue(inner[i + 1]);
+            const int low = HexDigitValue(inner[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             out += static_cast<char>(high * 16 + low);

@@ -1,0 +1,81 @@
+#include "monitor/capi_texts.h"
+
+#include "monitor/connection_record.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+// Lines are read up to 1022 characters; a longer line goes on as the next one.
+constexpr int kLineBufferSize = 1024 - 1;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string FormatCode(std::int32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string TextFromOpenFile(std::int32_t code, std::FILE* file)
+{
+    std::string result = FormatCode(code);
+    char line[kLineBufferSize];
+    while (std::fgets(line, sizeof line, file)) {
+        const unsigned long number = std::strtoul(line, nullptr, 16);
+        if (static_cast<std::uint32_t>(number) != static_cast<std::uint32_t>(code))
+            continue;
+        const std::string_view rest = std::string_view(line).size() > 5 ? std::string_view(line).substr(5)
+                                                                         : std::string_view();
+        result += ": ";
+        result += rest;
+        break;
+    }
+    if (result.size() > kCapiTextLimit)
+        result.resize(kCapiTextLimit);
+    return result;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+std::string CapiTextFromFile(std::int32_t code, const std::string& filePath)
+{
+    FilePointer file(std::fopen(filePath.c_str(), "r"));
+    if (!file)
+        return FormatCode(code);
+    return TextFromOpenFile(code, file.get());
+}
+
+std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
+{
+    FilePointer file(std::fopen(kErrorTextFileName, "r"));
+    if (!file && !programPath.empty()) {
+        const std::string directory = DirectoryOf(programPath);
+        if (!directory.empty())
+            file.reset(std::fopen((directory + kErrorTextFileName).c_str(), "r"));
+    }
+    if (!file)
+        return FormatCode(code);
+    return TextFromOpenFile(code, file.get());
+}
+
+std::string WithoutLineEnds(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        if (c != '\n' && c != '\r')
+            shown += c;
+    }
+    return shown;
+}

@@ -1,0 +1,207 @@
+#include "monitor/connection_list_view.h"
+
+#include "monitor/connection_list_model.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace {
+
+// Draws each column's vertical separator and the state icon centred in its cell, and gives every
+// row of both panes one height, so that the panes' rows stay side by side.
+class ColumnDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int kIconSize = 16;
+
+    ColumnDelegate(const ConnectionListModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const std::uint32_t flags = model_->DataFlags(static_cast<std::size_t>(index.column()));
+        if (flags & column_flags::kIcon) {
+            const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+            const QRect target = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(kIconSize, kIconSize),
+                                                     option.rect);
+            icon.paint(painter, target);
+        }
+        if (flags & column_flags::kVerticalSeparator) {
+            painter->save();
+            painter->setPen(option.palette.color(QPalette::Mid));
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+            painter->restore();
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kIcon)
+            size.setWidth(std::max(size.width(), kIconSize + 8));
+        size.setHeight(std::max(option.fontMetrics.height() + 4, kIconSize + 2));
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The icon is painted by hand, centred; the style draws the cell without it.
+        if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kIcon) {
+            option->features &= ~QStyleOptionViewItem::HasDecoration;
+            option->icon = QIcon();
+        }
+    }
+
+private:
+    const ConnectionListModel* model_;
+};
+
+// A pane that tells the width of a column's widest value.
+class ListPane : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    using QTreeView::sizeHintForColumn;
+};
+
+QTreeView* MakePane(ConnectionListModel* model, QWidget* parent)
+{
+    auto* pane = new ListPane(parent);
+    pane->setModel(model);
+    pane->setItemDelegate(new ColumnDelegate(model, pane));
+    pane->setRootIsDecorated(false);
+    pane->setItemsExpandable(false);
+    pane->setUniformRowHeights(true);
+    pane->setAllColumnsShowFocus(true);
+    pane->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pane->setSelectionMode(QAbstractItemView::SingleSelection);
+    pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pane->setIconSize(QSize(16, 16));
+    pane->header()->setStretchLastSection(false);
+    pane->header()->setSectionsMovable(false);
+    pane->header()->setSectionResizeMode(QHeaderView::Interactive);
+    pane->header()->setDefaultAlignment(Qt::AlignCenter);
+    return pane;
+}
+
+}  // namespace
+
+ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* parent)
+    : QWidget(parent), model_(model), splitter_(new QSplitter(Qt::Horizontal, this)),
+      left_(MakePane(model, splitter_)), right_(MakePane(model, splitter_))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(left_);
+    splitter_->addWidget(right_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+
+    // One selection for both panes.
+    QItemSelectionModel* shared = right_->selectionModel();
+    QItemSelectionModel* own = left_->selectionModel();
+    left_->setSelectionModel(shared);
+    delete own;
+    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectionHandler_)
+            selectionHandler_(SelectedRow());
+    });
+
+    // One vertical scroll position: the right pane's bar serves both.
+    left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(left_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(), &QScrollBar::setValue);
+    // Both panes keep a horizontal bar, so their rows stay at the same heights.
+    left_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    right_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    hidden_ = InitialHiddenColumns();
+    SetHiddenColumns(hidden_);
+    SetSplitPosition(kInitialSplit);
+}
+
+void ConnectionListView::OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler)
+{
+    selectionHandler_ = std::move(handler);
+}
+
+std::optional<std::size_t> ConnectionListView::SelectedRow() const
+{
+    const QModelIndexList rows = right_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return static_cast<std::size_t>(rows.first().row());
+}
+
+void ConnectionListView::SelectRow(std::size_t row)
+{
+    const QModelIndex index = model_->index(static_cast<int>(row), 0);
+    right_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QTreeView* ConnectionListView::PaneOf(std::size_t column) const
+{
+    return column < kLeftPaneColumns ? left_ : right_;
+}
+
+void ConnectionListView::SetHiddenColumns(const std::array<bool, kColumnCount>& hidden)
+{
+    hidden_ = hidden;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const bool left = column < kLeftPaneColumns;
+        left_->setColumnHidden(static_cast<int>(column), !left || hidden[column]);
+        right_->setColumnHidden(static_cast<int>(column), left || hidden[column]);
+    }
+    RefreshColumnLayout();
+}
+
+bool ConnectionListView::IsColumnShown(std::size_t column) const
+{
+    return !PaneOf(column)->isColumnHidden(static_cast<int>(column));
+}
+
+void ConnectionListView::SetTitlesShown(bool shown)
+{
+    titlesShown_ = shown;
+    left_->header()->setVisible(shown);
+    right_->header()->setVisible(shown);
+}
+
+void ConnectionListView::RefreshColumnLayout()
+{
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        if (!hidden_[column])
+            PaneOf(column)->resizeColumnToContents(static_cast<int>(column));
+    }
+}
+
+void ConnectionListView::RefreshRow(std::size_t row)
+{
+    model_->RowChanged(row);
+}
+
+int ConnectionListView::ColumnDataWidth(std::size_t column) const
+{
+    const auto* pane = static_cast<const ListPane*>(PaneOf(column));
+    return std::max(0, pane->sizeHintForColumn(static_cast<int>(column)));
+}
+
+int ConnectionListView::AverageCharWidth() const { return fontMetrics().averageCharWidth(); }
+
+void ConnectionListView::SetSplitPosition(int position)
+{
+    const int total = std::max(splitter_->width(), position + 1);
+    splitter_->setSizes({position, std::max(1, total - position - splitter_->handleWidth())});
+}
+
+int ConnectionListView::SplitPosition() const { return splitter_->sizes().value(0); }

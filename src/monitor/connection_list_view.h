@@ -1,0 +1,57 @@
+#pragma once
+// The connection list on screen: a details view split in two panes, the state icon and the name
+// on the left, everything else on the right. The panes share one model, one selection and one
+// vertical scroll position, so they read and select as one list.
+#include "monitor/list_columns.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class ConnectionListModel;
+class QSplitter;
+class QTreeView;
+
+class ConnectionListView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::size_t kLeftPaneColumns = 2;  // the left pane ends after the name
+    static constexpr int kInitialSplit = 130;
+
+    ConnectionListView(ConnectionListModel* model, QWidget* parent = nullptr);
+
+    // Called with the selected row (or none) whenever the selection changes.
+    void OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler);
+
+    std::optional<std::size_t> SelectedRow() const;
+    void SelectRow(std::size_t row);
+
+    void SetHiddenColumns(const std::array<bool, kColumnCount>& hidden);
+    bool IsColumnShown(std::size_t column) const;
+    void SetTitlesShown(bool shown);
+    bool TitlesShown() const { return titlesShown_; }
+
+    // Recomputes the width of every column from its widest value and its title.
+    void RefreshColumnLayout();
+    void RefreshRow(std::size_t row);
+    int ColumnDataWidth(std::size_t column) const;
+    int AverageCharWidth() const;
+    void SetSplitPosition(int position);
+    int SplitPosition() const;
+
+    QTreeView* LeftPane() const { return left_; }
+    QTreeView* RightPane() const { return right_; }
+
+private:
+    QTreeView* PaneOf(std::size_t column) const;
+
+    ConnectionListModel* model_;
+    QSplitter* splitter_;
+    QTreeView* left_;
+    QTreeView* right_;
+    std::array<bool, kColumnCount> hidden_{};
+    bool titlesShown_ = true;
+    std::function<void(std::optional<std::size_t>)> selectionHandler_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// One row of the connection list: the server's user with the values of the last channel sample
+// that named it.
+#include <cstdint>
+#include <string>
+
+// Row icons are the program's pointers 2, 3 and 4.
+using RowIcon = std::uint16_t;
+inline constexpr RowIcon kRowIconRed = 2;
+inline constexpr RowIcon kRowIconYellow = 3;
+inline constexpr RowIcon kRowIconGreen = 4;
+
+using AutodialState = std::uint32_t;
+inline constexpr AutodialState kAutodialOff = 0;
+inline constexpr AutodialState kAutodialOn = 1;
+inline constexpr AutodialState kAutodialUndetermined = 2;
+
+// A row's text buffer holds at most this many characters (256 bytes with the zero).
+inline constexpr std::size_t kCapiTextLimit = 255;
+
+struct RowDuration {
+    std::uint8_t hours = 0;  // the low 8 bits of the hours only
+    std::uint8_t minutes = 0;
+    std::uint8_t seconds = 0;
+    bool operator==(const RowDuration&) const = default;
+};
+
+struct ConnectionRecord {
+    std::string name;  // code page 850 bytes, as the server sent them
+    RowIcon stateIcon = kRowIconRed;
+    std::string number;
+    std::string protocol;
+    std::string channelText = "-";
+    std::uint32_t rxKB = 0;
+    std::uint32_t txKB = 0;
+    std::uint32_t rxPackets = 0;
+    std::uint32_t txPackets = 0;
+    RowDuration duration;
+    std::uint32_t bytesPerSecond = 0;
+    std::uint32_t costs = 0;
+    std::string capiText;  // may end in the line end read from the error text file
+    AutodialState autodial = kAutodialUndetermined;
+
+    bool operator==(const ConnectionRecord&) const = default;
+};
+
+// A row counts as connected while it shows the green icon.
+inline bool IsConnected(const ConnectionRecord& row) { return row.stateIcon == kRowIconGreen; }

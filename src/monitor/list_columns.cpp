@@ -1,0 +1,80 @@
+#include "monitor/list_columns.h"
+
+namespace {
+using namespace column_flags;
+
+constexpr std::array<ListColumn, kColumnCount> kCreatedColumns{{
+    {ColumnField::stateIcon, "Status", 0x8514, kTitleAtCreation},
+    {ColumnField::name, "Name", 0x8C11, kTitleAtCreation},
+    {ColumnField::number, "Rufnummer", 0x8C11, kTitleAtCreation},
+    {ColumnField::protocol, "Typ", 0x8C11, kTitleAtCreation},
+    {ColumnField::channelText, "Kanal", 0x8C12, kTitleAtCreation},
+    {ColumnField::rxKB, "RxKB", 0x28412, kTitleAtCreation},
+    {ColumnField::txKB, "TxKB", 0x28412, kTitleAtCreation},
+    {ColumnField::rxPackets, "RxPaket", 0x28412, kTitleAtCreation},
+    {ColumnField::txPackets, "TxPaket", 0x28412, kTitleAtCreation},
+    {ColumnField::duration, "Zeit", 0xC412, kTitleAtCreation},
+    {ColumnField::bytesPerSecond, "Bps", 0x28412, kTitleAtCreation},
+    {ColumnField::costs, "Kosten", 0x28412, kTitleAtCreation},
+    {ColumnField::capiText, "Fehler", 0x8C11, kTitleAtCreation},
+    {ColumnField::autodial, "Autodial", 0x28454, kTitleAtCreation},
+}};
+
+constexpr std::array<ListColumnRow, 13> kListColumnTable{{
+    {ColumnField::stateIcon, 20, 0x1},
+    {ColumnField::name, 21, 0x2},
+    {ColumnField::number, 22, 0x4},
+    {ColumnField::protocol, 23, 0x8},
+    {ColumnField::channelText, 24, 0x10},
+    {ColumnField::rxKB, 25, 0x20},
+    {ColumnField::txKB, 26, 0x40},
+    {ColumnField::rxPackets, 27, 0x80},
+    {ColumnField::txPackets, 28, 0x100},
+    {ColumnField::duration, 29, 0x200},
+    {ColumnField::bytesPerSecond, 30, 0x400},
+    {ColumnField::costs, 31, 0x800},
+    {ColumnField::capiText, 32, 0x1000},
+}};
+}  // namespace
+
+std::span<const ListColumn, kColumnCount> CreatedColumns() { return kCreatedColumns; }
+
+std::span<const ListColumnRow> ListColumnTable() { return kListColumnTable; }
+
+std::array<ListColumn, kColumnCount> SetUpColumns()
+{
+    std::array<ListColumn, kColumnCount> columns = kCreatedColumns;
+    for (ListColumn& column : columns) {
+        column.dataFlags |= kVerticalSeparator;
+        column.titleFlags = (column.titleFlags & ~kAlignmentMask) | (column.dataFlags & kAlignmentMask);
+    }
+    return columns;
+}
+
+std::optional<std::uint16_t> TitleStringIdFor(ColumnField field)
+{
+    for (const ListColumnRow& row : kListColumnTable) {
+        if (row.field == field)
+            return row.titleStringId;
+    }
+    return std::nullopt;
+}
+
+std::array<bool, kColumnCount> InitialHiddenColumns()
+{
+    std::array<bool, kColumnCount> hidden{};
+    for (std::size_t i = 0; i < kColumnCount; ++i)
+        hidden[i] = (kCreatedColumns[i].dataFlags & kHidden) != 0;
+    return hidden;
+}
+
+std::array<bool, kColumnCount> ApplyColumnMask(ColumnMask mask, std::array<bool, kColumnCount> hidden)
+{
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        for (const ListColumnRow& row : kListColumnTable) {
+            if (row.field == kCreatedColumns[i].field)
+                hidden[i] = (mask & row.maskBit) == 0;
+        }
+    }
+    return hidden;
+}

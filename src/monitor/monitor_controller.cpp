@@ -1,0 +1,245 @@
+#include "monitor/monitor_controller.h"
+
+#include "monitor/capi_texts.h"
+#include "monitor/left_pane_fit.h"
+#include "monitor/row_update.h"
+#include "shell/program_state.h"
+
+#include <algorithm>
+
+int MeterPosition(std::uint32_t bytesPerSecond)
+{
+    return static_cast<int>(std::min<std::uint32_t>(bytesPerSecond / kBytesPerMeterStep, kMeterSteps));
+}
+
+std::optional<LedBitmap> LedBitmapForState(char state)
+{
+    switch (state) {
+    case 'G':
+        return kLedGreen;
+    case 'R':
+        return kLedRed;
+    case 'Y':
+        return kLedYellow;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool SameSample(const ChannelStatus& a, const ChannelStatus& b)
+{
+    return a.state == b.state && a.userName == b.userName && a.channel == b.channel && a.rxBytes == b.rxBytes &&
+           a.txBytes == b.txBytes && a.rxPackets == b.rxPackets && a.txPackets == b.txPackets &&
+           a.seconds == b.seconds && a.bytesPerSecond == b.bytesPerSecond && a.costs == b.costs &&
+           a.capiStatus == b.capiStatus;
+}
+
+MonitorController::MonitorController(ProgramState& state, MonitorView& view)
+    : state_(state), view_(view), hidden_(InitialHiddenColumns())
+{
+}
+
+void MonitorController::Initialise()
+{
+    // The LEDs already show red, so these only record what the poll will start from.
+    SetLed(kPipeLed, kLedRed, true);
+    SetLed(1, kLedRed, false);
+    SetLed(2, kLedRed, false);
+    fitOnActivate_ = true;
+    view_.SetTitlesShown((state_.settings.columns & kColumnTitlesBit) != 0);
+    firstPoll_ = true;
+    RebuildConnectionList();
+    view_.SetDialEnabled(false);
+    view_.SetHangUpEnabled(false);
+    view_.SetAutodialCheck(kAutodialUndetermined);
+}
+
+void MonitorController::SetLed(int led, LedBitmap bitmap, bool blink)
+{
+    if (view_.ShownLedBitmap(led) == bitmap)
+        return;
+    LedRow& row = leds_[static_cast<std::size_t>(led)];
+    row.blinking = false;
+    row.litBitmap = bitmap;
+    view_.ShowLedBitmap(led, bitmap);
+    row.blinking = blink;
+}
+
+void MonitorController::BlinkTick()
+{
+    if (state_.settings.alwaysOnTop)
+        view_.RaiseFrame();
+    for (int led = 0; led < kLedCount; ++led) {
+        const LedRow& row = leds_[static_cast<std::size_t>(led)];
+        if (!row.blinking || row.litBitmap == 0)
+            continue;
+        view_.ShowLedBitmap(led, view_.ShownLedBitmap(led) == kLedDark ? row.litBitmap : kLedDark);
+    }
+}
+
+void MonitorController::Poll()
+{
+    const std::array<ChannelStatus, 2> previous = state_.channelSamples;
+    for (int channel = 0; channel < 2; ++channel) {
+        ChannelStatus& live = state_.channelSamples[static_cast<std::size_t>(channel)];
+        if (QueryChannelStatus(state_, channel, &live) != os2::NO_ERROR)
+            continue;
+        if (SameSample(live, previous[static_cast<std::size_t>(channel)]))
+            continue;
+        UpdateConnectionRow(channel);
+        // A state without a picture leaves the LED as it was.
+        if (const auto bitmap = LedBitmapForState(live.state))
+            SetLed(channel + 1, *bitmap, *bitmap == kLedGreen);
+        view_.SetMeter(channel, MeterPosition(live.bytesPerSecond));
+    }
+
+    if (state_.commandPipeHandle != 0)
+        SetLed(kPipeLed, kLedGreen, false);
+    else
+        SetLed(kPipeLed, kLedRed, true);
+
+    if (firstPoll_) {
+        firstPoll_ = false;
+        lastPipeHandle_ = state_.commandPipeHandle;
+    }
+    if (lastPipeHandle_ != state_.commandPipeHandle) {
+        RebuildConnectionList();
+        lastPipeHandle_ = state_.commandPipeHandle;
+    }
+}
+
+void MonitorController::Activated(bool active)
+{
+    if (!fitOnActivate_)
+        return;
+    if (active)
+        FitLeftPane(2);
+    else
+        fitOnActivate_ = false;
+}
+
+void MonitorController::RebuildConnectionList()
+{
+    view_.BeginRowsReset();
+    rows_.clear();
+    UserEntry entry;
+    for (os2::Result result = QueryUser(state_, true, &entry); result == os2::NO_ERROR;
+         result = QueryUser(state_, false, &entry)) {
+        ConnectionRecord row;
+        row.name = entry.name;
+        row.number = entry.number;
+        row.protocol = entry.protocol;
+        rows_.push_back(std::move(row));
+        entry = UserEntry{};
+    }
+    // Each user goes before the ones already listed.
+    std::reverse(rows_.begin(), rows_.end());
+    view_.EndRowsReset();
+
+    if (!rows_.empty())
+        view_.SelectRow(0);
+    else
+        ApplySelectionRule(std::nullopt);  // nothing left for the buttons to act on
+    ApplyColumnMask();
+    if (state_.commandPipeHandle != 0) {
+        UpdateConnectionRow(0);
+        UpdateConnectionRow(1);
+    }
+}
+
+void MonitorController::UpdateConnectionRow(int channel)
+{
+    if (const auto selected = Selected())
+        ApplySelectionRule(selected);
+
+    const ChannelStatus& sample = state_.channelSamples[static_cast<std::size_t>(channel)];
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const ConnectionRecord& row) { return row.name == sample.userName; });
+    if (found == rows_.end())
+        return;
+
+    const RowRefresh refresh = ApplySampleToRow(*found, sample, LookUpCapiText(sample.capiStatus, state_.programPath));
+    view_.RefreshRow(static_cast<std::size_t>(found - rows_.begin()), refresh);
+    // Dial and hang-up act on the selected row, so the buttons keep following it.
+    ApplySelectionRule(Selected());
+}
+
+void MonitorController::ApplyColumnMask()
+{
+    hidden_ = ::ApplyColumnMask(state_.settings.columns, hidden_);
+    view_.SetHiddenColumns(hidden_);
+}
+
+void MonitorController::ToggleColumn(ColumnMask bit)
+{
+    state_.settings.columns = ToggleColumnBit(state_.settings.columns, bit);
+    ApplyColumnMask();
+}
+
+void MonitorController::ToggleColumnTitles()
+{
+    const bool shown = !view_.TitlesShown();
+    view_.SetTitlesShown(shown);
+    state_.settings.columns = WithTitlesShown(state_.settings.columns, shown);
+}
+
+bool MonitorController::FitLeftPane(std::size_t columnCount)
+{
+    std::vector<int> widths;
+    widths.reserve(columnCount);
+    for (std::size_t column = 0; column < columnCount; ++column)
+        widths.push_back(view_.ColumnDataWidth(column));
+    view_.SetSplitPosition(LeftPaneSplitPosition(widths, view_.AverageCharWidth()));
+    return true;
+}
+
+void MonitorController::SelectionChanged(std::optional<std::size_t> row) { ApplySelectionRule(row); }
+
+std::optional<std::size_t> MonitorController::Selected() const
+{
+    const auto row = view_.SelectedRow();
+    if (row && *row < rows_.size())
+        return row;
+    return std::nullopt;
+}
+
+void MonitorController::ApplySelectionRule(std::optional<std::size_t> row)
+{
+    if (!row || *row >= rows_.size()) {
+        view_.SetDialEnabled(false);
+        view_.SetHangUpEnabled(false);
+        view_.SetAutodialCheck(kAutodialUndetermined);
+        return;
+    }
+    const ConnectionRecord& record = rows_[*row];
+    view_.SetDialEnabled(!IsConnected(record));
+    view_.SetHangUpEnabled(IsConnected(record));
+    view_.SetAutodialCheck(record.autodial);
+}
+
+void MonitorController::Dial()
+{
+    if (const auto row = Selected())
+        ConnectUser(state_, rows_[*row].name, true);
+}
+
+void MonitorController::HangUp()
+{
+    if (const auto row = Selected())
+        ConnectUser(state_, rows_[*row].name, false);
+}
+
+void MonitorController::AutodialClicked()
+{
+    const auto row = Selected();
+    if (!row) {
+        view_.SetAutodialCheck(kAutodialUndetermined);
+        return;
+    }
+    ConnectionRecord& record = rows_[*row];
+    record.autodial = record.autodial == kAutodialOn ? kAutodialOff : kAutodialOn;
+    if (SetUserAutodial(state_, record.name, record.autodial == kAutodialOn) != os2::NO_ERROR)
+        record.autodial = kAutodialUndetermined;
+    view_.SetAutodialCheck(record.autodial);
+    view_.RefreshRow(*row, RowRefresh::reposition);
+}

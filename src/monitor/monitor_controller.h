@@ -1,0 +1,79 @@
+#pragma once
+// The monitor window's behaviour without a window system: the one-second poll, the blinking LEDs,
+// the load meters, the connection rows and the selection rule. Each handler runs to its end on
+// the caller's thread; a view (the Qt window, or a test's fake) shows what it decides.
+#include "monitor/connection_record.h"
+#include "monitor/list_columns.h"
+#include "monitor/monitor_view.h"
+#include "pipe/monitor_protocol.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct ProgramState;
+
+struct LedRow {
+    std::uint16_t labelId;
+    std::uint16_t ledId;
+    LedBitmap litBitmap = 0;
+    bool blinking = false;
+};
+
+inline constexpr int kMeterSteps = 10;
+inline constexpr std::uint32_t kBytesPerMeterStep = 800;
+
+// Meter position for a rate: one step per 800 bytes per second, at most ten.
+int MeterPosition(std::uint32_t bytesPerSecond);
+
+// The LED picture for a channel state; nothing for a letter without one.
+std::optional<LedBitmap> LedBitmapForState(char state);
+
+// Equal for the poll: every field but the time the sample was taken.
+bool SameSample(const ChannelStatus& a, const ChannelStatus& b);
+
+class MonitorController {
+public:
+    MonitorController(ProgramState& state, MonitorView& view);
+
+    // The window's set-up after its controls exist and all LEDs show red: LEDs, list, buttons.
+    void Initialise();
+
+    void Poll();       // poll timer (100)
+    void BlinkTick();  // blink timer (99)
+    void Activated(bool active);
+
+    void SetLed(int led, LedBitmap bitmap, bool blink);
+
+    void RebuildConnectionList();
+    void UpdateConnectionRow(int channel);
+    void ApplyColumnMask();
+    void ToggleColumn(ColumnMask bit);
+    void ToggleColumnTitles();
+    bool FitLeftPane(std::size_t columnCount);
+
+    // The list reports its selection here; no row: nullopt.
+    void SelectionChanged(std::optional<std::size_t> row);
+    void Dial();
+    void HangUp();
+    void AutodialClicked();
+
+    const std::vector<ConnectionRecord>& Rows() const { return rows_; }
+    const std::array<LedRow, kLedCount>& Leds() const { return leds_; }
+    const std::array<bool, kColumnCount>& HiddenColumns() const { return hidden_; }
+    bool FitOnActivate() const { return fitOnActivate_; }
+
+private:
+    void ApplySelectionRule(std::optional<std::size_t> row);
+    std::optional<std::size_t> Selected() const;
+
+    ProgramState& state_;
+    MonitorView& view_;
+    std::vector<ConnectionRecord> rows_;
+    std::array<LedRow, kLedCount> leds_{{{1009, 1003}, {1001, 1004}, {1002, 1006}}};
+    std::array<bool, kColumnCount> hidden_;
+    bool fitOnActivate_ = false;
+    bool firstPoll_ = false;
+    PipeHandle lastPipeHandle_ = 0;
+};

@@ -1,0 +1,86 @@
+#include "monitor/monitor_dialog.h"
+
+#include "platform/qt_geometry.h"
+#include "platform/qt_window_ids.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+MonitorDialog::MonitorDialog(QWidget* parent) : QWidget(parent) {}
+
+void MonitorDialog::RecordControlPlaces()
+{
+    designSize_ = size();
+    places_.clear();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (WindowId(child) != 0)
+            places_.push_back({child, ToPmRect(child->geometry(), height())});
+    }
+}
+
+void MonitorDialog::PlaceControl(QWidget* control, const PmRect& place)
+{
+    for (Place& p : places_) {
+        if (p.control == control) {
+            p.rect = place;
+            control->setGeometry(ToQtRect(place, height()));
+            return;
+        }
+    }
+    places_.push_back({control, place});
+    control->setGeometry(ToQtRect(place, height()));
+}
+
+PmRect MonitorDialog::PlaceOf(const QWidget* control) const
+{
+    for (const Place& p : places_) {
+        if (p.control == control)
+            return p.rect;
+    }
+    return ToPmRect(control->geometry(), height());
+}
+
+void MonitorDialog::LayOut()
+{
+    QWidget* list = WindowFromId(this, kListId);
+    QWidget* meter = WindowFromId(this, kChannel1MeterId);
+    for (const Place& p : places_) {
+        if (p.control != list)
+            p.control->setGeometry(ToQtRect(p.rect, height()));
+    }
+    if (list && meter) {
+        const PmRect meterPlace = PlaceOf(meter);
+        const int bottom = meterPlace.y + meterPlace.cy;
+        list->setGeometry(ToQtRect(PmRect{0, bottom, width(), std::max(0, height() - bottom)}, height()));
+    }
+}
+
+void MonitorDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void MonitorDialog::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    const QColor dark(128, 128, 128);
+    const QColor light(255, 255, 255);
+    for (std::uint16_t id : captionIds_) {
+        const QWidget* caption = WindowFromId(this, id);
+        if (!caption)
+            continue;
+        // A sunken border two pixels wide just outside the caption (and the LED inside it).
+        const QRect box = caption->geometry().adjusted(-2, -2, 2, 2);
+        for (int i = 0; i < 2; ++i) {
+            const QRect r = box.adjusted(i, i, -i - 1, -i - 1);
+            painter.setPen(dark);
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+            painter.setPen(light);
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+            painter.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+}

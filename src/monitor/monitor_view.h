@@ -1,0 +1,53 @@
+#pragma once
+// What the monitor's logic asks of its window. The Qt window implements it; tests use a fake.
+#include "monitor/connection_record.h"
+#include "monitor/list_columns.h"
+#include "monitor/row_update.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// LED pictures are the program's bitmaps 2 to 5.
+using LedBitmap = std::uint16_t;
+inline constexpr LedBitmap kLedGreen = 2;
+inline constexpr LedBitmap kLedYellow = 3;
+inline constexpr LedBitmap kLedRed = 4;
+inline constexpr LedBitmap kLedDark = 5;
+
+inline constexpr int kPipeLed = 0;
+inline constexpr int kLedCount = 3;
+
+class MonitorView {
+public:
+    virtual ~MonitorView() = default;
+
+    // LED statics: the bitmap shown now, and showing (and repainting) another one.
+    virtual LedBitmap ShownLedBitmap(int led) const = 0;
+    virtual void ShowLedBitmap(int led, LedBitmap bitmap) = 0;
+    virtual void SetMeter(int channel, int position) = 0;
+    // Brings the frame to the top of the z-order without taking the focus.
+    virtual void RaiseFrame() = 0;
+
+    virtual void SetDialEnabled(bool enabled) = 0;
+    virtual void SetHangUpEnabled(bool enabled) = 0;
+    virtual void SetAutodialCheck(AutodialState state) = 0;
+
+    // The rows are about to be replaced, and have been; between the two calls nothing reads them.
+    virtual void BeginRowsReset() = 0;
+    virtual void EndRowsReset() = 0;
+    virtual void RefreshRow(std::size_t row, RowRefresh refresh) = 0;
+    virtual std::optional<std::size_t> SelectedRow() const = 0;
+    // Selecting a row makes the view report the new selection (MonitorController::SelectionChanged).
+    virtual void SelectRow(std::size_t row) = 0;
+
+    // Hides and shows columns and refreshes the column layout.
+    virtual void SetHiddenColumns(const std::array<bool, kColumnCount>& hidden) = 0;
+    virtual bool TitlesShown() const = 0;
+    virtual void SetTitlesShown(bool shown) = 0;
+    // Pixel width of the widest value of a column, and the list font's average character width.
+    virtual int ColumnDataWidth(std::size_t column) const = 0;
+    virtual int AverageCharWidth() const = 0;
+    virtual void SetSplitPosition(int position) = 0;
+};

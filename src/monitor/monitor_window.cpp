@@ -1,0 +1,309 @@
+#include "monitor/monitor_window.h"
+
+#include "config/placement_qt.h"
+#include "monitor/connection_list_model.h"
+#include "monitor/connection_list_view.h"
+#include "monitor/monitor_dialog.h"
+#include "platform/qt_window_ids.h"
+#include "shell/program_state.h"
+#include "shell/resource_builder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+constexpr ResourceId kMonitorId = 256;
+constexpr ResourceId kTitleString = 1;
+constexpr std::uint16_t kDialButtonId = 1005;
+constexpr std::uint16_t kHangUpButtonId = 1007;
+constexpr std::uint16_t kAutodialBoxId = 1008;
+constexpr std::array<std::uint16_t, 2> kMeterIds{1010, 1011};
+constexpr LedBitmap kDialBitmap = 6;
+constexpr LedBitmap kHangUpBitmap = 7;
+
+// A meter's shaft is three pixels high, its ribbon filled up to the arm.
+constexpr const char* kMeterStyle =
+    "QSlider::groove:horizontal { height: 3px; background: #808080; border: 0; }"
+    "QSlider::sub-page:horizontal { background: #00a000; }"
+    "QSlider::add-page:horizontal { background: #808080; }"
+    "QSlider::handle:horizontal { width: 2px; margin: -2px 0; background: #202020; }";
+
+// Menu commands of the column items, in the order of their bits.
+constexpr ResourceId kFirstColumnCommand = 270;
+constexpr std::array<ColumnMask, 12> kColumnCommandBits{0x1,  0x4,   0x8,   0x10,  0x20,  0x40,
+                                                         0x80, 0x100, 0x200, 0x400, 0x800, 0x1000};
+
+}  // namespace
+
+class MonitorWindow::FrameWindow : public QMainWindow {
+public:
+    FrameWindow(MonitorWindow& window, QWidget* owner) : QMainWindow(owner, Qt::Window), window_(window) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        window_.CloseRequested();
+        event->accept();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ActivationChange)
+            window_.ActivationChanged(isActiveWindow());
+        QMainWindow::changeEvent(event);
+    }
+
+private:
+    MonitorWindow& window_;
+};
+
+MonitorWindow::MonitorWindow(ProgramState& state)
+    : state_(state), controller_(std::make_unique<MonitorController>(state, *this))
+{
+}
+
+MonitorWindow::~MonitorWindow()
+{
+    // The timers and the list die with the frame; nothing may call back into the controller after.
+    if (blinkTimer_)
+        blinkTimer_->stop();
+    if (pollTimer_)
+        pollTimer_->stop();
+    frame_.reset();
+}
+
+QMainWindow* MonitorWindow::Frame() const { return frame_.get(); }
+
+bool MonitorWindow::Create(QWidget* owner)
+{
+    if (owner && WindowId(owner) == FID_CLIENT)
+        owner = owner->parentWidget();
+    frame_ = std::make_unique<FrameWindow>(*this, owner);
+    SetWindowId(frame_.get(), kMonitorId);
+    frame_->setWindowTitle(QString());
+    frame_->setWindowIcon(LoadIcon(kMonitorId));
+    auto command = [this](ResourceId id) { Command(id); };
+    if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command))
+        frame_->setMenuBar(menu);
+    AttachAcceleratorTable(kMonitorId, frame_.get(), command);
+    if (!BuildClient()) {
+        frame_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool MonitorWindow::BuildClient()
+{
+    dialog_ = new MonitorDialog;
+    if (!BuildDialogFromTemplate(kMonitorId, dialog_)) {
+        delete dialog_;
+        dialog_ = nullptr;
+        return false;
+    }
+    // Hosted: the dialog becomes the frame's client and the frame is sized to hold it.
+    SetWindowId(dialog_, FID_CLIENT);
+    ReplaceListControl();
+    dialog_->RecordControlPlaces();
+    frame_->setCentralWidget(dialog_);
+    frame_->resize(frame_->sizeHint());
+
+    SetTitleFromStringId(frame_.get(), kTitleString);
+    RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
+
+    model_->SetRowIcons(LoadIcon(kRowIconRed), LoadIcon(kRowIconYellow), LoadIcon(kRowIconGreen));
+    for (LedBitmap id = kLedGreen; id <= kHangUpBitmap; ++id)
+        bitmaps_[id] = LoadBitmap(id);
+
+    const std::array<std::uint16_t, kLedCount> ledIds{1003, 1004, 1006};
+    for (std::size_t i = 0; i < kLedCount; ++i) {
+        leds_[i] = qobject_cast<QLabel*>(WindowFromId(dialog_, ledIds[i]));
+        if (!leds_[i])
+            return false;
+        leds_[i]->setFixedSize(14, 14);
+        leds_[i]->setPixmap(bitmaps_[kLedRed]);
+        shownLeds_[i] = kLedRed;
+    }
+    PlaceLeds();
+
+    for (std::size_t i = 0; i < 2; ++i) {
+        meters_[i] = qobject_cast<QSlider*>(WindowFromId(dialog_, kMeterIds[i]));
+        if (!meters_[i])
+            return false;
+        meters_[i]->setStyleSheet(QString::fromLatin1(kMeterStyle));
+        meters_[i]->setValue(0);
+    }
+    dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, kDialButtonId));
+    hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, kHangUpButtonId));
+    autodialBox_ = qobject_cast<QCheckBox*>(WindowFromId(dialog_, kAutodialBoxId));
+    if (!dialButton_ || !hangUpButton_ || !autodialBox_)
+        return false;
+    SetControlImage(dialButton_, bitmaps_[kDialBitmap]);
+    SetControlImage(hangUpButton_, bitmaps_[kHangUpBitmap]);
+    QObject::connect(dialButton_, &QAbstractButton::clicked, dialog_, [this] { Command(kDialButtonId); });
+    QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(kHangUpButtonId); });
+    QObject::connect(autodialBox_, &QAbstractButton::clicked, dialog_, [this] { controller_->AutodialClicked(); });
+
+    SetUpColumnTitles();
+    list_->OnSelectionChanged([this](std::optional<std::size_t> row) { controller_->SelectionChanged(row); });
+    controller_->Initialise();
+
+    blinkTimer_ = new QTimer(dialog_);
+    blinkTimer_->setObjectName(QStringLiteral("blink99"));
+    blinkTimer_->setInterval(kBlinkIntervalMs);
+    QObject::connect(blinkTimer_, &QTimer::timeout, dialog_, [this] { controller_->BlinkTick(); });
+    pollTimer_ = new QTimer(dialog_);
+    pollTimer_->setObjectName(QStringLiteral("poll100"));
+    pollTimer_->setInterval(kPollIntervalMs);
+    QObject::connect(pollTimer_, &QTimer::timeout, dialog_, [this] { controller_->Poll(); });
+    blinkTimer_->start();
+    pollTimer_->start();
+    return true;
+}
+
+void MonitorWindow::ReplaceListControl()
+{
+    QWidget* placeholder = WindowFromId(dialog_, MonitorDialog::kListId);
+    model_ = new ConnectionListModel(controller_->Rows(), dialog_);
+    list_ = new ConnectionListView(model_, dialog_);
+    SetWindowId(list_, MonitorDialog::kListId);
+    if (placeholder) {
+        list_->setFont(placeholder->font());
+        list_->setGeometry(placeholder->geometry());
+        delete placeholder;
+    }
+    list_->lower();
+    QWidget::setTabOrder(list_, WindowFromId(dialog_, kDialButtonId));
+    list_->RightPane()->setFocus(Qt::OtherFocusReason);
+}
+
+void MonitorWindow::PlaceLeds()
+{
+    const std::array<LedRow, kLedCount>& rows = controller_->Leds();
+    for (std::size_t i = 0; i < kLedCount; ++i) {
+        const QWidget* caption = WindowFromId(dialog_, rows[i].labelId);
+        if (!caption)
+            continue;
+        const PmRect place = dialog_->PlaceOf(caption);
+        dialog_->PlaceControl(leds_[i], PmRect{place.x + place.cx - 16, place.y + 2, 14, 14});
+        leds_[i]->raise();
+    }
+    dialog_->SetCaptionIds({rows[0].labelId, rows[1].labelId, rows[2].labelId});
+}
+
+void MonitorWindow::SetUpColumnTitles()
+{
+    const std::array<ListColumn, kColumnCount> columns = SetUpColumns();
+    std::array<QString, kColumnCount> titles;
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        titles[i] = QString::fromUtf8(columns[i].title);
+        if (const auto id = TitleStringIdFor(columns[i].field)) {
+            if (const auto text = LoadStringFormatted(*id))
+                titles[i] = QString::fromStdString(*text);
+        }
+    }
+    model_->SetColumns(columns, titles);
+}
+
+void MonitorWindow::Command(ResourceId id)
+{
+    switch (id) {
+    case 257:
+        frame_->close();
+        return;
+    case 260:
+    case kDialButtonId:
+        controller_->Dial();
+        return;
+    case 282:
+    case kHangUpButtonId:
+        controller_->HangUp();
+        return;
+    case 268:
+        state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
+        return;
+    case 283:
+        controller_->ToggleColumnTitles();
+        return;
+    default:
+        if (id >= kFirstColumnCommand && id < kFirstColumnCommand + kColumnCommandBits.size())
+            controller_->ToggleColumn(kColumnCommandBits[id - kFirstColumnCommand]);
+        return;
+    }
+}
+
+void MonitorWindow::CloseRequested()
+{
+    SavePlacement(frame_.get(), list_, state_.settings.mainPlacement);
+    QCoreApplication::quit();
+}
+
+void MonitorWindow::ActivationChanged(bool active) { controller_->Activated(active); }
+
+LedBitmap MonitorWindow::ShownLedBitmap(int led) const { return shownLeds_[static_cast<std::size_t>(led)]; }
+
+void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
+{
+    const auto i = static_cast<std::size_t>(led);
+    shownLeds_[i] = bitmap;
+    leds_[i]->setPixmap(bitmaps_[bitmap]);
+}
+
+void MonitorWindow::SetMeter(int channel, int position) { meters_[static_cast<std::size_t>(channel)]->setValue(position); }
+
+void MonitorWindow::RaiseFrame() { frame_->raise(); }
+
+void MonitorWindow::SetDialEnabled(bool enabled) { dialButton_->setEnabled(enabled); }
+
+void MonitorWindow::SetHangUpEnabled(bool enabled) { hangUpButton_->setEnabled(enabled); }
+
+void MonitorWindow::SetAutodialCheck(AutodialState state)
+{
+    autodialBox_->setCheckState(state == kAutodialOff  ? Qt::Unchecked
+                                : state == kAutodialOn ? Qt::Checked
+                                                       : Qt::PartiallyChecked);
+}
+
+void MonitorWindow::BeginRowsReset() { model_->BeginRowsReset(); }
+
+void MonitorWindow::EndRowsReset() { model_->EndRowsReset(); }
+
+void MonitorWindow::RefreshRow(std::size_t row, RowRefresh refresh)
+{
+    list_->RefreshRow(row);
+    if (refresh == RowRefresh::textChanged)
+        list_->RefreshColumnLayout();
+}
+
+std::optional<std::size_t> MonitorWindow::SelectedRow() const { return list_->SelectedRow(); }
+
+void MonitorWindow::SelectRow(std::size_t row) { list_->SelectRow(row); }
+
+void MonitorWindow::SetHiddenColumns(const std::array<bool, kColumnCount>& hidden) { list_->SetHiddenColumns(hidden); }
+
+bool MonitorWindow::TitlesShown() const { return list_->TitlesShown(); }
+
+void MonitorWindow::SetTitlesShown(bool shown) { list_->SetTitlesShown(shown); }
+
+int MonitorWindow::ColumnDataWidth(std::size_t column) const { return list_->ColumnDataWidth(column); }
+
+int MonitorWindow::AverageCharWidth() const { return list_->AverageCharWidth(); }
+
+void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(position); }
+
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, QWidget* owner)
+{
+    auto window = std::make_unique<MonitorWindow>(state);
+    if (!window->Create(owner))
+        return nullptr;
+    window->Frame()->show();
+    return window;
+}

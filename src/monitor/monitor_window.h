@@ -1,0 +1,107 @@
+#pragma once
+// The monitor window: a standard frame (title, menu 256, icon 256, accelerators 256, sizing
+// border) holding dialog 256 as its client, with the two timers that drive the poll and the
+// blinking LEDs. The decisions are MonitorController's; this class shows them with Qt widgets.
+#include "monitor/monitor_controller.h"
+#include "monitor/monitor_view.h"
+#include "shell/resources.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class ConnectionListModel;
+class ConnectionListView;
+class MonitorDialog;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QMainWindow;
+class QSlider;
+class QTimer;
+struct ProgramState;
+
+inline constexpr int kBlinkTimerId = 99;
+inline constexpr int kPollTimerId = 100;
+inline constexpr int kBlinkIntervalMs = 500;
+inline constexpr int kPollIntervalMs = 1000;
+
+class MonitorWindow : public MonitorView {
+public:
+    explicit MonitorWindow(ProgramState& state);
+    ~MonitorWindow() override;
+    MonitorWindow(const MonitorWindow&) = delete;
+    MonitorWindow& operator=(const MonitorWindow&) = delete;
+
+    // Creates the frame and its client and initialises them; the frame stays hidden.
+    bool Create(QWidget* owner);
+
+    QMainWindow* Frame() const;
+    MonitorDialog* Dialog() const { return dialog_; }
+    ConnectionListView* List() const { return list_; }
+    MonitorController& Controller() { return *controller_; }
+    QTimer* BlinkTimer() const { return blinkTimer_; }
+    QTimer* PollTimer() const { return pollTimer_; }
+    QLabel* Led(int led) const { return leds_[static_cast<std::size_t>(led)]; }
+    QSlider* Meter(int channel) const { return meters_[static_cast<std::size_t>(channel)]; }
+    QAbstractButton* DialButton() const { return dialButton_; }
+    QAbstractButton* HangUpButton() const { return hangUpButton_; }
+    QCheckBox* AutodialCheckBox() const { return autodialBox_; }
+
+    // A menu or accelerator command, or a button (1005, 1007) as a command.
+    void Command(ResourceId id);
+    // The close request: remembers where the window and the list's font and colours are, then
+    // ends the message loop.
+    void CloseRequested();
+    void ActivationChanged(bool active);
+
+    // MonitorView
+    LedBitmap ShownLedBitmap(int led) const override;
+    void ShowLedBitmap(int led, LedBitmap bitmap) override;
+    void SetMeter(int channel, int position) override;
+    void RaiseFrame() override;
+    void SetDialEnabled(bool enabled) override;
+    void SetHangUpEnabled(bool enabled) override;
+    void SetAutodialCheck(AutodialState state) override;
+    void BeginRowsReset() override;
+    void EndRowsReset() override;
+    void RefreshRow(std::size_t row, RowRefresh refresh) override;
+    std::optional<std::size_t> SelectedRow() const override;
+    void SelectRow(std::size_t row) override;
+    void SetHiddenColumns(const std::array<bool, kColumnCount>& hidden) override;
+    bool TitlesShown() const override;
+    void SetTitlesShown(bool shown) override;
+    int ColumnDataWidth(std::size_t column) const override;
+    int AverageCharWidth() const override;
+    void SetSplitPosition(int position) override;
+
+private:
+    class FrameWindow;
+    bool BuildClient();
+    void ReplaceListControl();
+    void PlaceLeds();
+    void SetUpColumnTitles();
+
+    ProgramState& state_;
+    std::unique_ptr<MonitorController> controller_;
+    std::unique_ptr<FrameWindow> frame_;
+    MonitorDialog* dialog_ = nullptr;
+    ConnectionListModel* model_ = nullptr;
+    ConnectionListView* list_ = nullptr;
+    std::array<QLabel*, kLedCount> leds_{};
+    std::array<LedBitmap, kLedCount> shownLeds_{};
+    std::array<QSlider*, 2> meters_{};
+    QAbstractButton* dialButton_ = nullptr;
+    QAbstractButton* hangUpButton_ = nullptr;
+    QCheckBox* autodialBox_ = nullptr;
+    QTimer* blinkTimer_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
+    std::map<LedBitmap, QPixmap> bitmaps_;
+};
+
+// Creates, initialises and shows the monitor window; nullptr when the frame or its client cannot
+// be made. An owner that is a frame's client is replaced by that frame.
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, QWidget* owner = nullptr);

@@ -1,0 +1,64 @@
+#include "monitor/row_update.h"
+
+#include <string>
+
+namespace {
+// The list writes counters as signed 32-bit numbers; a text is wider when it has more characters.
+std::size_t DecimalLength(std::uint32_t value)
+{
+    return std::to_string(static_cast<std::int32_t>(value)).size();
+}
+
+bool GotLonger(std::uint32_t before, std::uint32_t after)
+{
+    return DecimalLength(after) > DecimalLength(before);
+}
+}  // namespace
+
+RowDuration DurationFromSeconds(std::int32_t seconds)
+{
+    // A negative time from the server is taken as its unsigned bit pattern, so that minutes and
+    // seconds stay within their ranges.
+    const auto s = static_cast<std::uint32_t>(seconds);
+    return RowDuration{static_cast<std::uint8_t>((s / 3600) & 0xFF),
+                       static_cast<std::uint8_t>((s % 3600) / 60),
+                       static_cast<std::uint8_t>((s % 3600) % 60)};
+}
+
+RowRefresh ApplySampleToRow(ConnectionRecord& row, const ChannelStatus& sample, std::string capiText)
+{
+    const ConnectionRecord before = row;
+
+    switch (sample.state) {
+    case 'G':
+        row.stateIcon = kRowIconGreen;
+        row.channelText = std::string(1, static_cast<char>('1' + sample.channel));
+        break;
+    case 'R':
+        row.stateIcon = kRowIconRed;
+        row.channelText = "-";
+        break;
+    case 'Y':
+        row.stateIcon = kRowIconYellow;
+        row.channelText = "-";
+        break;
+    default:
+        break;
+    }
+
+    row.rxKB = sample.rxBytes / 1024;
+    row.txKB = sample.txBytes / 1024;
+    row.rxPackets = sample.rxPackets;
+    row.txPackets = sample.txPackets;
+    row.duration = DurationFromSeconds(sample.seconds);
+    row.bytesPerSecond = sample.bytesPerSecond;
+    row.costs = sample.costs;
+    row.capiText = std::move(capiText);
+
+    const bool textChanged = row.stateIcon != before.stateIcon || GotLonger(before.rxKB, row.rxKB) ||
+                             GotLonger(before.txKB, row.txKB) || GotLonger(before.rxPackets, row.rxPackets) ||
+                             GotLonger(before.txPackets, row.txPackets) ||
+                             GotLonger(before.bytesPerSecond, row.bytesPerSecond) ||
+                             GotLonger(before.costs, row.costs) || row.capiText.size() > before.capiText.size();
+    return textChanged ? RowRefresh::textChanged : RowRefresh::reposition;
+}

@@ -1,0 +1,121 @@
+#include "shell/dialog_templates.h"
+
+#include <array>
+
+namespace {
+
+// Every control is visible; all but the container and the sliders also clip to the parent and
+// paint synchronously.
+constexpr ControlStyle kControl = WS_VISIBLE | WS_PARENTCLIP | WS_SYNCPAINT;
+constexpr ControlStyle kLabel = kControl | SS_TEXT | DT_LEFT | DT_VCENTER;
+constexpr ControlStyle kCentred = kControl | SS_TEXT | DT_CENTER | DT_VCENTER;
+constexpr ControlStyle kPushButton = kControl | BS_PUSHBUTTON | WS_TABSTOP;
+constexpr ControlStyle kMeter = WS_VISIBLE | SLS_HORIZONTAL | SLS_BOTTOM | SLS_READONLY | SLS_RIBBONSTRIP;
+constexpr SliderScale kMeterPositions{11, 7};
+constexpr SliderScale kMeterHalves{2, 70};
+constexpr const char* kHelv8 = "8.Helv";
+
+constexpr ControlStyle kSecondaryFrame = FS_DLGBORDER | WS_CLIPSIBLINGS | WS_SAVEBITS;
+constexpr FrameFlags kSecondaryFrameFlags =
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN | FCF_ICON;
+
+// The monitor window's client: the connection list, the LED labels and LEDs, the two load
+// meters, the dial and hang-up buttons and the autodial switch.
+const DialogControl kMonitorControls[] = {
+    {.id = 1000, .controlClass = ControlClass::Container, .rect = {0, 14, 326, 36},
+     .style = WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | CCS_SINGLESEL | CCS_AUTOPOSITION | CCS_READONLY,
+     .font = kHelv8},
+    {.id = 1009, .controlClass = ControlClass::Static, .rect = {138, 1, 42, 8}, .style = kLabel,
+     .text = " Tarvik", .font = kHelv8},
+    {.id = 1001, .controlClass = ControlClass::Static, .rect = {184, 1, 40, 8}, .style = kLabel,
+     .text = " Kanal 1", .font = kHelv8},
+    {.id = 1002, .controlClass = ControlClass::Static, .rect = {228, 1, 40, 8}, .style = kLabel,
+     .text = " Kanal 2", .font = kHelv8},
+    {.id = 1003, .controlClass = ControlClass::Static, .rect = {172, 0, 8, 8}, .style = kControl | SS_BITMAP,
+     .imageId = 1},
+    {.id = 1004, .controlClass = ControlClass::Static, .rect = {212, 0, 8, 8}, .style = kControl | SS_BITMAP,
+     .imageId = 1},
+    {.id = 1006, .controlClass = ControlClass::Static, .rect = {256, 0, 8, 8}, .style = kControl | SS_BITMAP,
+     .imageId = 1},
+    {.id = 1010, .controlClass = ControlClass::Slider, .rect = {183, 10, 42, 4}, .style = kMeter,
+     .scale1 = kMeterPositions, .scale2 = kMeterHalves},
+    {.id = 1011, .controlClass = ControlClass::Slider, .rect = {227, 10, 42, 4}, .style = kMeter,
+     .scale1 = kMeterPositions, .scale2 = kMeterHalves},
+    {.id = 1005, .controlClass = ControlClass::Button, .rect = {2, 0, 24, 12}, .style = kPushButton | BS_BITMAP,
+     .imageId = 1},
+    {.id = 1007, .controlClass = ControlClass::Button, .rect = {28, 0, 24, 12}, .style = kPushButton | BS_BITMAP,
+     .imageId = 1},
+    {.id = 1008, .controlClass = ControlClass::Button, .rect = {57, 1, 77, 8},
+     .style = kControl | BS_AUTO3STATE | WS_TABSTOP, .text = "Automatisch Anwahl", .font = kHelv8},
+};
+
+const DialogControl kProductInfoControls[] = {
+    {.id = 1000, .controlClass = ControlClass::Button, .rect = {70, 4, 54, 14}, .style = kPushButton,
+     .text = "OK"},
+    {.id = 1001, .controlClass = ControlClass::Static, .rect = {4, 68, 188, 8}, .style = kCentred},
+    {.id = 1003, .controlClass = ControlClass::Static, .rect = {4, 32, 188, 8}, .style = kCentred},
+    {.id = 1004, .controlClass = ControlClass::Static, .rect = {4, 24, 188, 8}, .style = kCentred,
+     .text = "Copyright © 1997 die Autoren des Tarvik Remote Monitor", .font = kHelv8},
+    {.id = 1005, .controlClass = ControlClass::Static, .rect = {88, 42, 22, 18}, .style = kControl | SS_ICON,
+     .imageId = 1},
+    {.id = 1002, .controlClass = ControlClass::Static, .rect = {4, 60, 188, 8}, .style = kCentred,
+     .text = "für OS/2 Presentation Manager"},
+};
+
+const DialogControl kPipeNameControls[] = {
+    {.id = 1003, .controlClass = ControlClass::EntryField, .rect = {10, 30, 204, 8},
+     .style = kControl | ES_LEFT | ES_MARGIN | WS_TABSTOP, .textLimit = 32},
+    {.id = 1000, .controlClass = ControlClass::Button, .rect = {10, 4, 50, 14}, .style = kPushButton | BS_DEFAULT,
+     .text = "OK"},
+    {.id = 1001, .controlClass = ControlClass::Button, .rect = {66, 4, 50, 14}, .style = kPushButton,
+     .text = "Abbruch"},
+    {.id = 1002, .controlClass = ControlClass::Button, .rect = {164, 4, 50, 14},
+     .style = kControl | BS_PUSHBUTTON | BS_HELP, .text = "Hilfe"},
+};
+
+const DialogControl kConfigPathControls[] = {
+    {.id = 1500, .controlClass = ControlClass::Static, .rect = {6, 44, 276, 34},
+     .style = kControl | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
+     .text = "IDie INI-Datei zum Speichern der Programmkonfiguration existiert nicht oder läßt sich "
+             "nicht anlegen. Bitte geben Sie einen nicht schreibgeschützten Pfad ein, unter dem die "
+             "INI-Datei angelegt werden kann."},
+    {.id = 1501, .controlClass = ControlClass::Static, .rect = {6, 26, 30, 12}, .style = kLabel,
+     .text = "Pfad:"},
+    {.id = 1502, .controlClass = ControlClass::EntryField, .rect = {36, 28, 244, 8},
+     .style = kControl | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, .textLimit = 254},
+    {.id = 1503, .controlClass = ControlClass::Button, .rect = {8, 4, 46, 14}, .style = kPushButton | BS_DEFAULT,
+     .text = "OK"},
+    {.id = 1504, .controlClass = ControlClass::Button, .rect = {60, 4, 46, 14}, .style = kPushButton,
+     .text = "Abbruch"},
+    {.id = 1505, .controlClass = ControlClass::Button, .rect = {236, 4, 44, 14}, .style = kPushButton | BS_HELP,
+     .text = "Hilfe"},
+};
+
+// The monitor client is a borderless frame of its own, shown at once; the secondary dialogs
+// are created hidden and shown by their code.
+const std::array<DialogTemplate, 4> kDialogTemplates = {{
+    {.id = 256, .cx = 326, .cy = 50, .frameStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS,
+     .frameFlags = FCF_NOBYTEALIGN, .controls = kMonitorControls},
+    {.id = 257, .cx = 196, .cy = 78, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
+     .controls = kProductInfoControls},
+    {.id = 259, .cx = 226, .cy = 47, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
+     .controls = kPipeNameControls},
+    {.id = 276, .cx = 287, .cy = 80, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
+     .controls = kConfigPathControls},
+}};
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(ResourceId id)
+{
+    for (const DialogTemplate& t : kDialogTemplates) {
+        if (t.id == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+std::span<const DialogTemplate> DialogTemplates()
+{
+    return kDialogTemplates;
+}

@@ -1,0 +1,83 @@
+#include "shell/resources.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+struct StringEntry {
+    ResourceId id;
+    const char* text;
+};
+
+const StringEntry kStrings[] = {
+    {1, "Tarvik Remote Monitor"},
+    {2, "Produktinformation"},
+    {3, "Pfad für INI-Datei wählen"},
+    {4, "Tarvik Pipename"},
+    // list column titles, in the order of the column table
+    {20, "Status"},
+    {21, "Name"},
+    {22, "Rufnummer"},
+    {23, "Protokoll"},
+    {24, "#"},
+    {25, "RxKB"},
+    {26, "TxKB"},
+    {27, "RxP"},
+    {28, "TxP"},
+    {29, "Dauer"},
+    {30, "B/s"},
+    {31, "Kosten"},
+    {32, "CAPI-Status"},
+    // the dial and hang-up menu items; %s is the selected connection's name
+    {40, "<%s> an~wählen\tStrg+D"},
+    {41, "<%s> auf~legen\tStrg+H"},
+};
+
+constexpr std::size_t kScratchSize = 4096;
+
+// The length of text[0, length) without a UTF-8 sequence that the end cuts in two.
+std::size_t WholeUtf8Length(const char* text, std::size_t length)
+{
+    std::size_t lead = length;
+    while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return length;
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return (lead - 1) + needed > length ? lead - 1 : length;
+}
+
+}  // namespace
+
+const char* FindString(ResourceId id)
+{
+    for (const StringEntry& s : kStrings) {
+        if (s.id == id)
+            return s.text;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> LoadStringFormatted(ResourceId id, ...)
+{
+    const char* format = FindString(id);
+    if (!format)
+        return std::nullopt;
+
+    std::array<char, kScratchSize> scratch{};
+    va_list args;
+    va_start(args, id);
+    const int written = std::vsnprintf(scratch.data(), scratch.size(), format, args);
+    va_end(args);
+    if (written < 0)
+        return std::nullopt;
+
+    // A text longer than the scratch area is cut at its end, as the area holds it.
+    const auto length = static_cast<std::size_t>(written);
+    if (length < scratch.size())
+        return std::string(scratch.data(), length);
+    return std::string(scratch.data(), WholeUtf8Length(scratch.data(), scratch.size() - 1));
+}

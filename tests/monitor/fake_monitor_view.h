@@ -1,0 +1,61 @@
+#pragma once
+// A MonitorView that only remembers what it was told, and counts LED repaints.
+#include "monitor/monitor_controller.h"
+#include "monitor/monitor_view.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace monitor_test {
+
+class FakeMonitorView : public MonitorView {
+public:
+    MonitorController* controller = nullptr;
+
+    std::array<LedBitmap, kLedCount> leds{kLedRed, kLedRed, kLedRed};
+    std::array<int, kLedCount> ledRepaints{};
+    std::array<int, 2> meters{};
+    int raises = 0;
+    bool dialEnabled = true;
+    bool hangUpEnabled = true;
+    AutodialState check = kAutodialOff;
+    int resets = 0;
+    std::vector<std::pair<std::size_t, RowRefresh>> refreshes;
+    std::optional<std::size_t> selected;
+    std::array<bool, kColumnCount> hidden{};
+    bool titlesShown = false;
+    std::array<int, kColumnCount> dataWidths{};
+    int averageCharWidth = 6;
+    int splitPosition = 130;
+
+    LedBitmap ShownLedBitmap(int led) const override { return leds[static_cast<std::size_t>(led)]; }
+    void ShowLedBitmap(int led, LedBitmap bitmap) override
+    {
+        leds[static_cast<std::size_t>(led)] = bitmap;
+        ++ledRepaints[static_cast<std::size_t>(led)];
+    }
+    void SetMeter(int channel, int position) override { meters[static_cast<std::size_t>(channel)] = position; }
+    void RaiseFrame() override { ++raises; }
+    void SetDialEnabled(bool enabled) override { dialEnabled = enabled; }
+    void SetHangUpEnabled(bool enabled) override { hangUpEnabled = enabled; }
+    void SetAutodialCheck(AutodialState state) override { check = state; }
+    void BeginRowsReset() override { selected.reset(); }
+    void EndRowsReset() override { ++resets; }
+    void RefreshRow(std::size_t row, RowRefresh refresh) override { refreshes.emplace_back(row, refresh); }
+    std::optional<std::size_t> SelectedRow() const override { return selected; }
+    void SelectRow(std::size_t row) override
+    {
+        selected = row;
+        if (controller)
+            controller->SelectionChanged(row);
+    }
+    void SetHiddenColumns(const std::array<bool, kColumnCount>& columns) override { hidden = columns; }
+    bool TitlesShown() const override { return titlesShown; }
+    void SetTitlesShown(bool shown) override { titlesShown = shown; }
+    int ColumnDataWidth(std::size_t column) const override { return dataWidths[column]; }
+    int AverageCharWidth() const override { return averageCharWidth; }
+    void SetSplitPosition(int position) override { splitPosition = position; }
+};
+
+}  // namespace monitor_test

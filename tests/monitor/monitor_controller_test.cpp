@@ -1,0 +1,328 @@
+#include "monitor/monitor_controller.h"
+
+#include "fake_monitor_view.h"
+#include "scripted_server.h"
+#include "shell/program_state.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using monitor_test::ChannelLine;
+using monitor_test::FakeMonitorView;
+using monitor_test::ScriptedServer;
+
+class MonitorControllerTest : public ::testing::Test {
+protected:
+    MonitorControllerTest()
+    {
+        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+        state.settings.columns = kAllColumns;
+        state.settings.alwaysOnTop = 1;
+        state.clock = [this] { return now; };
+        state.ResetChannelSamples();
+        view.controller = &controller;
+    }
+    ~MonitorControllerTest() override { PipeClose(state.commandPipeHandle); }
+
+    void StartServer(std::vector<std::string> users)
+    {
+        server.SetUsers(std::move(users));
+        ASSERT_TRUE(server.Start());
+    }
+    void Tick()
+    {
+        ++now;
+        controller.Poll();
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const ConnectionRecord& row : controller.Rows())
+            names.push_back(row.name);
+        return names;
+    }
+    static ChannelLine Connected(std::string user, std::uint32_t rxBytes = 0, std::int32_t seconds = 1)
+    {
+        ChannelLine line;
+        line.user = std::move(user);
+        line.state = 'G';
+        line.rxBytes = rxBytes;
+        line.seconds = seconds;
+        return line;
+    }
+
+    TempPipeRoot pipeRoot;
+    ScriptedServer server;
+    std::int32_t now = 1000;
+    ProgramState state;
+    FakeMonitorView view;
+    MonitorController controller{state, view};
+};
+
+TEST_F(MonitorControllerTest, WithoutAServerEverythingStaysSteadyRedAndEmpty)
+{
+    controller.Initialise();
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_TRUE(controller.Rows().empty());
+    EXPECT_EQ(view.leds, (std::array<LedBitmap, 3>{kLedRed, kLedRed, kLedRed}));
+    EXPECT_EQ(view.ledRepaints, (std::array<int, 3>{0, 0, 0}));
+    for (const LedRow& led : controller.Leds()) {
+        EXPECT_EQ(led.litBitmap, 0);
+        EXPECT_FALSE(led.blinking);
+    }
+    controller.BlinkTick();
+    EXPECT_EQ(view.ledRepaints, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_FALSE(view.dialEnabled);
+    EXPECT_FALSE(view.hangUpEnabled);
+    EXPECT_EQ(view.check, kAutodialUndetermined);
+    EXPECT_EQ(view.resets, 1);
+}
+
+TEST_F(MonitorControllerTest, AServerArrivingLaterFillsTheListInReverseOrderWithTheFirstRowSelected)
+{
+    controller.Initialise();
+    Tick();
+    StartServer({"A", "B", "C"});
+    Tick();
+    EXPECT_EQ(view.leds[kPipeLed], kLedGreen);
+    EXPECT_FALSE(controller.Leds()[kPipeLed].blinking);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(view.selected, 0u);
+    EXPECT_TRUE(view.dialEnabled);
+    EXPECT_FALSE(view.hangUpEnabled);
+    EXPECT_EQ(view.check, kAutodialUndetermined);
+    const ConnectionRecord& row = controller.Rows()[0];
+    EXPECT_EQ(row.stateIcon, kRowIconRed);
+    EXPECT_EQ(row.channelText, "-");
+    EXPECT_EQ(row.number, "03013");
+    EXPECT_EQ(row.protocol, "X.75");
+    EXPECT_EQ(row.capiText, "");
+    Tick();
+    EXPECT_EQ(view.resets, 2);
+}
+
+TEST_F(MonitorControllerTest, APipeOpenedByTheVeryFirstPollIsOnlyRecorded)
+{
+    controller.Initialise();
+    StartServer({"A"});
+    Tick();
+    EXPECT_EQ(view.leds[kPipeLed], kLedGreen);
+    Tick();
+    Tick();
+    EXPECT_TRUE(controller.Rows().empty());
+    EXPECT_EQ(view.resets, 1);
+}
+
+TEST_F(MonitorControllerTest, AStoppedServerEmptiesTheListAndBlinksThePipeLedRed)
+{
+    StartServer({"A", "B"});
+    server.SetChannel(0, Connected("B", 100));
+    controller.Initialise();
+    Tick();
+    ASSERT_EQ(controller.Rows()[0].stateIcon, kRowIconGreen);
+    server.Stop();
+    Tick();
+    EXPECT_TRUE(controller.Rows().empty());
+    EXPECT_EQ(view.leds[kPipeLed], kLedRed);
+    EXPECT_TRUE(controller.Leds()[kPipeLed].blinking);
+    EXPECT_EQ(view.leds[1], kLedGreen);
+    EXPECT_TRUE(controller.Leds()[1].blinking);
+    EXPECT_FALSE(view.dialEnabled);
+    EXPECT_FALSE(view.hangUpEnabled);
+    EXPECT_EQ(view.check, kAutodialUndetermined);
+    controller.BlinkTick();
+    EXPECT_EQ(view.leds[kPipeLed], kLedDark);
+    controller.BlinkTick();
+    EXPECT_EQ(view.leds[kPipeLed], kLedRed);
+}
+
+TEST_F(MonitorControllerTest, AConnectedChannelBlinksGreenAndItsMeterFollowsTheRate)
+{
+    StartServer({"A"});
+    controller.Initialise();
+    server.SetChannel(0, Connected("A", 0, 1));
+    Tick();
+    EXPECT_EQ(view.leds[1], kLedGreen);
+    EXPECT_TRUE(controller.Leds()[1].blinking);
+    EXPECT_EQ(controller.Rows()[0].channelText, "1");
+
+    struct Step {
+        std::uint32_t rxBytes;
+        int meter;
+    };
+    const Step steps[] = {{799, 0}, {799 + 800, 1}, {1599 + 7999, 9}, {9598 + 8000, 10}, {17598 + 16000, 10}};
+    std::int32_t seconds = 1;
+    for (const Step& step : steps) {
+        server.SetChannel(0, Connected("A", step.rxBytes, ++seconds));
+        Tick();
+        EXPECT_EQ(view.meters[0], step.meter) << step.rxBytes;
+    }
+
+    controller.BlinkTick();
+    EXPECT_EQ(view.leds[1], kLedDark);
+    EXPECT_EQ(view.leds[2], kLedRed);
+    controller.BlinkTick();
+    EXPECT_EQ(view.leds[1], kLedGreen);
+    EXPECT_EQ(view.ledRepaints[2], 0);
+
+    ChannelLine ringing = Connected("A");
+    ringing.state = 'Y';
+    server.SetChannel(0, ringing);
+    Tick();
+    EXPECT_EQ(view.leds[1], kLedYellow);
+    EXPECT_FALSE(controller.Leds()[1].blinking);
+}
+
+TEST_F(MonitorControllerTest, LedsArePaintedOnlyWhenTheirPictureChanges)
+{
+    StartServer({"A"});
+    controller.Initialise();
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    // The pipe LED turned green once; channel 2 saw a new sample but stays red.
+    EXPECT_EQ(view.ledRepaints, (std::array<int, 3>{1, 0, 0}));
+}
+
+TEST_F(MonitorControllerTest, AnUnknownStateLetterKeepsTheLedAndTheRow)
+{
+    StartServer({"A"});
+    controller.Initialise();
+    server.SetChannel(0, Connected("A"));
+    Tick();
+    ChannelLine odd = Connected("A", 16000, 2);
+    odd.state = 'Q';
+    server.SetChannel(0, odd);
+    const int repaints = view.ledRepaints[1];
+    Tick();
+    EXPECT_EQ(view.leds[1], kLedGreen);
+    EXPECT_EQ(view.ledRepaints[1], repaints);
+    EXPECT_EQ(controller.Rows()[0].stateIcon, kRowIconGreen);
+    EXPECT_EQ(view.meters[0], 10);
+}
+
+TEST_F(MonitorControllerTest, OnlyTheFirstRowOfADuplicateNameIsUpdatedAndUnknownUsersChangeNothing)
+{
+    StartServer({"dup", "x", "dup"});
+    controller.Initialise();
+    Tick();
+    server.SetChannel(1, Connected("ghost", 5000));
+    Tick();
+    EXPECT_TRUE(view.refreshes.empty());
+    server.SetChannel(0, Connected("dup", 4096));
+    Tick();
+    ASSERT_EQ(view.refreshes.size(), 1u);
+    EXPECT_EQ(view.refreshes[0], (std::pair<std::size_t, RowRefresh>{0, RowRefresh::textChanged}));
+    EXPECT_EQ(controller.Rows()[0].rxKB, 4u);
+    ConnectionRecord untouched;
+    untouched.name = "dup";
+    untouched.number = "03011";
+    untouched.protocol = "X.75";
+    EXPECT_EQ(controller.Rows()[2], untouched);
+}
+
+TEST_F(MonitorControllerTest, ButtonsFollowTheSelectedRowAfterEveryUpdate)
+{
+    StartServer({"A", "B"});
+    controller.Initialise();
+    server.SetChannel(0, Connected("A"));
+    Tick();  // B is selected, A turned green
+    EXPECT_TRUE(view.dialEnabled);
+    EXPECT_FALSE(view.hangUpEnabled);
+    view.SelectRow(1);
+    EXPECT_FALSE(view.dialEnabled);
+    EXPECT_TRUE(view.hangUpEnabled);
+    ChannelLine down = Connected("A");
+    down.state = 'R';
+    down.capi = 0x3490;
+    server.SetChannel(0, down);
+    Tick();
+    EXPECT_TRUE(view.dialEnabled);
+    EXPECT_FALSE(view.hangUpEnabled);
+    EXPECT_EQ(controller.Rows()[1].capiText.substr(0, 4), "3490");
+}
+
+TEST_F(MonitorControllerTest, DialHangUpAndAutodialActOnTheSelectedRow)
+{
+    StartServer({"A", "B"});
+    controller.Initialise();
+    view.SelectRow(1);
+    controller.Dial();
+    controller.HangUp();
+    controller.AutodialClicked();
+    EXPECT_EQ(view.check, kAutodialOn);
+    controller.AutodialClicked();
+    controller.AutodialClicked();
+    controller.AutodialClicked();
+    EXPECT_EQ(view.check, kAutodialOff);
+    server.SetCommandReply("timeout");
+    controller.AutodialClicked();
+    EXPECT_EQ(view.check, kAutodialUndetermined);
+    EXPECT_EQ(controller.Rows()[1].autodial, kAutodialUndetermined);
+    EXPECT_EQ(server.Commands(),
+              (std::vector<std::string>{"FIRSTUSER", "NEXTUSER", "NEXTUSER", "CONNECT A", "DISCONNECT A",
+                                        "CHANGEUSER A AUTODIAL ON", "CHANGEUSER A AUTODIAL OFF",
+                                        "CHANGEUSER A AUTODIAL ON", "CHANGEUSER A AUTODIAL OFF",
+                                        "CHANGEUSER A AUTODIAL ON"}));
+}
+
+TEST_F(MonitorControllerTest, WithoutARowCommandsSendNothing)
+{
+    StartServer({});
+    controller.Initialise();
+    server.ClearRequests();
+    controller.Dial();
+    controller.HangUp();
+    view.check = kAutodialOn;
+    controller.AutodialClicked();
+    EXPECT_EQ(view.check, kAutodialUndetermined);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(MonitorControllerTest, AlwaysOnTopRaisesTheFrameOnEveryBlinkTick)
+{
+    controller.Initialise();
+    controller.BlinkTick();
+    controller.BlinkTick();
+    EXPECT_EQ(view.raises, 2);
+    state.settings.alwaysOnTop = 0;
+    controller.BlinkTick();
+    EXPECT_EQ(view.raises, 2);
+}
+
+TEST_F(MonitorControllerTest, ColumnMasksAndTitlesFlippedTwice)
+{
+    state.settings.columns = 0x80000003;
+    controller.Initialise();
+    EXPECT_TRUE(view.titlesShown);
+    EXPECT_EQ(view.hidden, (std::array<bool, kColumnCount>{false, false, true, true, true, true, true, true, true,
+                                                           true, true, true, true, true}));
+    controller.ToggleColumnTitles();
+    EXPECT_FALSE(view.titlesShown);
+    EXPECT_EQ(state.settings.columns, 0x00000003u);
+    controller.ToggleColumnTitles();
+    EXPECT_EQ(state.settings.columns, 0x80000003u);
+    controller.ToggleColumn(0x1000);
+    EXPECT_FALSE(view.hidden[ColumnIndex(ColumnField::capiText)]);
+    EXPECT_EQ(state.settings.columns, 0x80001003u);
+}
+
+TEST_F(MonitorControllerTest, TheLeftPaneIsFittedOnActivationUntilTheFirstDeactivation)
+{
+    controller.Initialise();
+    view.dataWidths[0] = 16;
+    view.dataWidths[1] = 80;
+    view.averageCharWidth = 7;
+    controller.Activated(true);
+    EXPECT_EQ(view.splitPosition, 96 + 28 + 6);
+    controller.Activated(false);
+    view.splitPosition = 200;
+    controller.Activated(true);
+    EXPECT_EQ(view.splitPosition, 200);
+}
+
+}  // namespace

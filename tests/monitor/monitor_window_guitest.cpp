@@ -1,0 +1,397 @@
+#include "monitor/monitor_window.h"
+
+#include "monitor/connection_list_model.h"
+#include "monitor/connection_list_view.h"
+#include "monitor/monitor_dialog.h"
+#include "platform/qt_window_ids.h"
+#include "scripted_server.h"
+#include "shell/program_state.h"
+#include "shell/resource_builder.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using monitor_test::ChannelLine;
+using monitor_test::ScriptedServer;
+
+bool Shows(const QLabel* led, LedBitmap bitmap)
+{
+    return led->pixmap().toImage() == LoadBitmap(bitmap).toImage();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+class MonitorWindowTest : public ::testing::Test {
+protected:
+    MonitorWindowTest()
+    {
+        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+        state.settings.columns = kAllColumns;
+        state.clock = [this] { return now; };
+        state.ResetChannelSamples();
+    }
+    ~MonitorWindowTest() override
+    {
+        window.reset();
+        PipeClose(state.commandPipeHandle);
+    }
+
+    void Open()
+    {
+        window = CreateMonitorWindow(state);
+        ASSERT_TRUE(window);
+        // The tests drive the timers' handlers themselves.
+        window->PollTimer()->stop();
+        window->BlinkTimer()->stop();
+        QApplication::processEvents();
+    }
+    void Poll()
+    {
+        ++now;
+        window->Controller().Poll();
+        QApplication::processEvents();
+    }
+    QString Cell(int row, ColumnField field) const
+    {
+        const QAbstractItemModel* model = window->List()->RightPane()->model();
+        return model->data(model->index(row, static_cast<int>(ColumnIndex(field)))).toString();
+    }
+    int Rows() const { return window->List()->RightPane()->model()->rowCount(); }
+
+    TempPipeRoot pipeRoot;
+    ScriptedServer server;
+    std::int32_t now = 5000;
+    ProgramState state;
+    std::unique_ptr<MonitorWindow> window;
+};
+
+TEST_F(MonitorWindowTest, StartsWithoutAServerAsAFrameHoldingTheDialog)
+{
+    Open();
+    QMainWindow* frame = window->Frame();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvik Remote Monitor"));
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    ASSERT_NE(frame->menuBar(), nullptr);
+    EXPECT_NE(FindMenuItem(frame->menuBar(), 260), nullptr);
+    EXPECT_EQ(frame->centralWidget(), window->Dialog());
+    EXPECT_EQ(WindowId(window->Dialog()), FID_CLIENT);
+
+    for (int led = 0; led < kLedCount; ++led)
+        EXPECT_TRUE(Shows(window->Led(led), kLedRed)) << led;
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_FALSE(window->DialButton()->isEnabled());
+    EXPECT_FALSE(window->HangUpButton()->isEnabled());
+    EXPECT_EQ(window->AutodialCheckBox()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(window->Meter(0)->value(), 0);
+    EXPECT_EQ(window->PollTimer()->interval(), 1000);
+    EXPECT_EQ(window->BlinkTimer()->interval(), 500);
+
+    // Each LED sits inside the right end of its caption.
+    for (const auto& [caption, led] : {std::pair{1009, 0}, std::pair{1001, 1}, std::pair{1002, 2}}) {
+        const QRect c = WindowFromId(window->Dialog(), static_cast<std::uint16_t>(caption))->geometry();
+        const QRect l = window->Led(led)->geometry();
+        EXPECT_EQ(l.size(), QSize(14, 14));
+        EXPECT_EQ(l.x(), c.x() + c.width() - 16);
+        EXPECT_EQ(l.bottom(), c.bottom() - 2);
+    }
+
+    Poll();
+    Poll();
+    window->Controller().BlinkTick();
+    for (int led = 0; led < kLedCount; ++led)
+        EXPECT_TRUE(Shows(window->Led(led), kLedRed)) << led;
+}
+
+TEST_F(MonitorWindowTest, ListShowsUsersInReverseOrderWithTitlesFromTheStringTable)
+{
+    server.SetUsers({"anna", "bernd", "carla"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, ColumnField::name), QStringLiteral("carla"));
+    EXPECT_EQ(Cell(2, ColumnField::name), QStringLiteral("anna"));
+    EXPECT_EQ(Cell(0, ColumnField::channelText), QStringLiteral("-"));
+    EXPECT_EQ(window->List()->SelectedRow(), 0u);
+    EXPECT_EQ(window->List()->LeftPane()->selectionModel(), window->List()->RightPane()->selectionModel());
+    // Set-up leaves the buttons off; the first changed sample sets them from the selected row.
+    EXPECT_FALSE(window->DialButton()->isEnabled());
+    Poll();
+    EXPECT_TRUE(window->DialButton()->isEnabled());
+    EXPECT_FALSE(window->HangUpButton()->isEnabled());
+
+    const QAbstractItemModel* model = window->List()->RightPane()->model();
+    EXPECT_EQ(model->columnCount(), 14);
+    const char* titles[] = {"Status", "Name", "Rufnummer", "Protokoll", "#", "RxKB", "TxKB",
+                            "RxP", "TxP", "Dauer", "B/s", "Kosten", "CAPI-Status", "Autodial"};
+    for (int column = 0; column < 14; ++column)
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(titles[column]));
+    EXPECT_EQ(model->data(model->index(0, 4), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(window->List()->IsColumnShown(ColumnIndex(ColumnField::autodial)));
+    // The name is in the left pane only, the number in the right pane only.
+    EXPECT_FALSE(window->List()->LeftPane()->isColumnHidden(1));
+    EXPECT_TRUE(window->List()->RightPane()->isColumnHidden(1));
+    EXPECT_TRUE(window->List()->LeftPane()->isColumnHidden(2));
+
+    window->List()->SelectRow(2);
+    EXPECT_EQ(window->List()->LeftPane()->currentIndex().row(), 2);
+}
+
+TEST_F(MonitorWindowTest, ConnectedChannelShowsItsSampleInTheRowLedAndMeter)
+{
+    TempDir work;
+    std::ofstream(work.file("TARVIKRM.ERR")) << "3301 Protokollfehler Schicht 1\r\n";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(work.path().c_str()), 0);
+
+    server.SetUsers({"anna", "bernd"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    ChannelLine line{.user = "anna", .state = 'G', .txBytes = 1024, .txPackets = 3, .rxBytes = 1023,
+                     .rxPackets = 4, .seconds = 3725, .costs = 2, .capi = 0x3301};
+    server.SetChannel(1, line);
+    Poll();
+    EXPECT_EQ(Cell(1, ColumnField::channelText), QStringLiteral("2"));
+    EXPECT_EQ(Cell(1, ColumnField::rxKB), QStringLiteral("0"));
+    EXPECT_EQ(Cell(1, ColumnField::txKB), QStringLiteral("1"));
+    EXPECT_TRUE(Cell(1, ColumnField::duration).endsWith(QStringLiteral("1:02:05")));
+    EXPECT_EQ(Cell(1, ColumnField::capiText), QStringLiteral("3301: Protokollfehler Schicht 1"));
+    EXPECT_TRUE(Shows(window->Led(2), kLedGreen));
+    EXPECT_TRUE(Shows(window->Led(kPipeLed), kLedGreen));
+
+    line.rxBytes += 7999;
+    line.seconds = 921600;
+    line.capi = 0x12;
+    server.SetChannel(1, line);
+    Poll();
+    EXPECT_EQ(window->Meter(1)->value(), 9);
+    EXPECT_TRUE(Cell(1, ColumnField::duration).endsWith(QStringLiteral("0:00:00")));
+    EXPECT_EQ(Cell(1, ColumnField::capiText), QStringLiteral("0012"));
+    line.rxBytes += 8000;
+    server.SetChannel(1, line);
+    Poll();
+    EXPECT_EQ(window->Meter(1)->value(), 10);
+
+    window->Controller().BlinkTick();
+    EXPECT_TRUE(Shows(window->Led(2), kLedDark));
+    window->Controller().BlinkTick();
+    EXPECT_TRUE(Shows(window->Led(2), kLedGreen));
+    EXPECT_TRUE(Shows(window->Led(kPipeLed), kLedGreen));
+
+    // Row 0 is selected and not connected; the connected row does not take the buttons over.
+    EXPECT_TRUE(window->DialButton()->isEnabled());
+    EXPECT_FALSE(window->HangUpButton()->isEnabled());
+    window->List()->SelectRow(1);
+    EXPECT_FALSE(window->DialButton()->isEnabled());
+    EXPECT_TRUE(window->HangUpButton()->isEnabled());
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(MonitorWindowTest, OnlyGrowingTextsRecomputeColumnWidths)
+{
+    server.SetUsers({"anna"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    QHeaderView* header = window->List()->RightPane()->header();
+    const int packets = static_cast<int>(ColumnIndex(ColumnField::rxPackets));
+    ChannelLine line{.user = "anna", .state = 'G', .rxPackets = 100};
+    server.SetChannel(0, line);
+    Poll();
+    header->resizeSection(packets, 300);
+    line.rxPackets = 101;
+    server.SetChannel(0, line);
+    Poll();
+    EXPECT_EQ(header->sectionSize(packets), 300);
+    line.rxPackets = 100000;
+    server.SetChannel(0, line);
+    Poll();
+    EXPECT_LT(header->sectionSize(packets), 300);
+}
+
+TEST_F(MonitorWindowTest, ColumnMasksAndTitles)
+{
+    state.settings.columns = 0x80000003;
+    Open();
+    ConnectionListView* list = window->List();
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        EXPECT_EQ(list->IsColumnShown(column), column < 2) << column;
+    EXPECT_TRUE(list->RightPane()->header()->isVisibleTo(list));
+    window->Command(283);
+    EXPECT_FALSE(list->RightPane()->header()->isVisibleTo(list));
+    EXPECT_FALSE(list->LeftPane()->header()->isVisibleTo(list));
+    EXPECT_EQ(state.settings.columns, 0x3u);
+    window->Command(283);
+    EXPECT_EQ(state.settings.columns, 0x80000003u);
+    window->Command(281);
+    EXPECT_TRUE(list->IsColumnShown(ColumnIndex(ColumnField::capiText)));
+}
+
+TEST_F(MonitorWindowTest, TitlesStartHiddenWithoutTheirBit)
+{
+    state.settings.columns = 0x3;
+    Open();
+    EXPECT_FALSE(window->List()->RightPane()->header()->isVisibleTo(window->List()));
+    EXPECT_TRUE(window->List()->IsColumnShown(1));
+}
+
+TEST_F(MonitorWindowTest, ResizingMovesOnlyTheList)
+{
+    Open();
+    MonitorDialog* dialog = window->Dialog();
+    QWidget* meter = window->Meter(0);
+    const int meterFromBottom = dialog->height() - meter->geometry().top();
+    const int dialFromBottom = dialog->height() - window->DialButton()->geometry().top();
+    const QPoint dialLeft = {window->DialButton()->x(), 0};
+    window->Frame()->resize(window->Frame()->width() + 200, window->Frame()->height() + 150);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->height() - meter->geometry().top(), meterFromBottom);
+    EXPECT_EQ(dialog->height() - window->DialButton()->geometry().top(), dialFromBottom);
+    EXPECT_EQ(window->DialButton()->x(), dialLeft.x());
+    EXPECT_EQ(window->List()->geometry(), QRect(0, 0, dialog->width(), meter->geometry().top()));
+}
+
+TEST_F(MonitorWindowTest, LedsArePaintedOnlyWhenTheirPictureChanges)
+{
+    server.SetUsers({"anna"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    Poll();
+    PaintCounter channel2(window->Led(2));
+    PaintCounter pipe(window->Led(kPipeLed));
+    for (int i = 0; i < 3; ++i) {
+        Poll();
+        window->Controller().BlinkTick();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(channel2.paints, 0);
+    EXPECT_EQ(pipe.paints, 0);
+    server.SetChannel(1, ChannelLine{.user = "anna", .state = 'Y'});
+    Poll();
+    QApplication::processEvents();
+    EXPECT_GT(channel2.paints, 0);
+}
+
+TEST_F(MonitorWindowTest, TheFirstActivationFitsTheLeftPaneToItsColumns)
+{
+    server.SetUsers({"a-rather-long-connection-name"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    ConnectionListView* list = window->List();
+    window->ActivationChanged(true);
+    const int needed = list->ColumnDataWidth(0) + list->ColumnDataWidth(1);
+    EXPECT_GT(list->SplitPosition(), needed);
+    EXPECT_LT(list->SplitPosition(), needed + 8 * list->AverageCharWidth());
+    window->ActivationChanged(false);
+    list->SetSplitPosition(100);
+    window->ActivationChanged(true);
+    EXPECT_EQ(list->SplitPosition(), 100);
+}
+
+TEST_F(MonitorWindowTest, CloseRemembersThePlacementForTheNextWindow)
+{
+    Open();
+    window->Frame()->resize(700, 300);
+    QFont font = window->List()->font();
+    font.setPointSize(13);
+    window->List()->setFont(font);
+    window->Frame()->close();
+    EXPECT_NE(state.settings.mainPlacement.fl(), 0u);
+    EXPECT_NE(state.settings.mainPlacement.fontNameSize().find("13."), std::string::npos);
+    window.reset();
+    Open();
+    EXPECT_EQ(window->Frame()->size(), QSize(700, 300));
+    EXPECT_EQ(window->List()->font().pointSize(), 13);
+}
+
+TEST(ConnectionListView, TheSplitBarStartsAt130Pixels)
+{
+    std::vector<ConnectionRecord> rows;
+    ConnectionListModel model(rows);
+    ConnectionListView list(&model);
+    list.resize(600, 200);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.SplitPosition(), 130);
+}
+
+TEST_F(MonitorWindowTest, BothPanesScrollAsOne)
+{
+    std::vector<std::string> users;
+    for (int i = 0; i < 60; ++i)
+        users.push_back("user" + std::to_string(i));
+    server.SetUsers(users);
+    ASSERT_TRUE(server.Start());
+    Open();
+    QScrollBar* right = window->List()->RightPane()->verticalScrollBar();
+    ASSERT_GT(right->maximum(), 0);
+    right->setValue(right->maximum());
+    EXPECT_EQ(window->List()->LeftPane()->verticalScrollBar()->value(), right->maximum());
+}
+
+TEST_F(MonitorWindowTest, TheCheckBoxAndButtonsSendTheirRequests)
+{
+    server.SetUsers({"anna"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    Poll();
+    server.ClearRequests();
+    window->AutodialCheckBox()->click();
+    EXPECT_EQ(window->AutodialCheckBox()->checkState(), Qt::Checked);
+    window->AutodialCheckBox()->click();
+    EXPECT_EQ(window->AutodialCheckBox()->checkState(), Qt::Unchecked);
+    window->DialButton()->click();
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER anna AUTODIAL ON",
+                                                          "CHANGEUSER anna AUTODIAL OFF", "CONNECT anna"}));
+}
+
+TEST_F(MonitorWindowTest, StoppingTheServerEmptiesTheList)
+{
+    server.SetUsers({"anna"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    server.SetChannel(0, ChannelLine{.user = "anna", .state = 'G'});
+    Poll();
+    server.Stop();
+    Poll();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Shows(window->Led(kPipeLed), kLedRed));
+    EXPECT_TRUE(Shows(window->Led(1), kLedGreen));
+    EXPECT_FALSE(window->DialButton()->isEnabled());
+    EXPECT_EQ(window->AutodialCheckBox()->checkState(), Qt::PartiallyChecked);
+    window->Controller().BlinkTick();
+    EXPECT_TRUE(Shows(window->Led(kPipeLed), kLedDark));
+}
+
+}  // namespace
