@@ -22,7 +22,7 @@ SharedSim& Sim()
     return shared;
 }
 
-void SimChannelStatusTransactions(benchmark::State& state)
+void BM_TarviksimChannelStatus(benchmark::State& state)
 {
     if (!Sim().sim.Listening()) {
         state.SkipWithError("tarviksim did not start");
@@ -43,9 +43,9 @@ void SimChannelStatusTransactions(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SimChannelStatusTransactions)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(BM_TarviksimChannelStatus)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
-void SimUserListRound(benchmark::State& state)
+void BM_TarviksimUserListRound(benchmark::State& state)
 {
     if (!Sim().sim.Listening()) {
         state.SkipWithError("tarviksim did not start");
@@ -64,6 +64,6 @@ void SimUserListRound(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SimUserListRound)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_TarviksimUserListRound)->Threads(1)->Threads(4)->UseRealTime();
 
 }  // namespace

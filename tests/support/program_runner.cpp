@@ -48,8 +48,9 @@ bool SocketAccepts(const std::string& socketPath)
 
 BackgroundProgram::~BackgroundProgram()
 {
+    // Asked to end first, so that a server cleans up after itself; killed if it does not.
     if (pid_ > 0 && !ended_)
-        Stop(SIGKILL, 5000);
+        Stop(SIGTERM, 5000);
 }
 
 bool BackgroundProgram::Start(const std::string& path, const std::vector<std::string>& arguments)

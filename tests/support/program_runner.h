@@ -20,7 +20,8 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                          int timeoutMs = 20000);
 
-// A program left running while a test talks to it; killed when the object goes, if still alive.
+// A program left running while a test talks to it; ended (SIGTERM, then SIGKILL) when the object
+// goes, if still alive.
 class BackgroundProgram {
 public:
     BackgroundProgram() = default;

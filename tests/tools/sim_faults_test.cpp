@@ -7,13 +7,13 @@
 
 namespace {
 
-std::vector<SimFault> Faults(std::initializer_list<const char*> specs)
+std::vector<SimFault> Faults(std::initializer_list<const char*> texts)
 {
     std::vector<SimFault> faults;
-    for (const char* spec : specs) {
+    for (const char* text : texts) {
         std::string error;
-        auto fault = ParseFault(spec, error);
-        EXPECT_TRUE(fault) << spec << ": " << error;
+        auto fault = ParseFault(text, error);
+        EXPECT_TRUE(fault) << text << ": " << error;
         if (fault)
             faults.push_back(*fault);
     }
@@ -22,7 +22,7 @@ std::vector<SimFault> Faults(std::initializer_list<const char*> specs)
 
 const char kStatus[] = "STATUS 0 anna G 1 2 3 4 5 6 CAPI 0x0000";
 
-TEST(SimFaults, SpecificationsAreParsedOrRefusedWithAReason)
+TEST(SimFaults, FaultTextsAreParsedOrRefusedWithAReason)
 {
     std::string error;
     auto fault = ParseFault("delay:2500/channelstatus@3-5", error);
@@ -50,7 +50,7 @@ TEST(SimFaults, EachKindChangesTheReplyAsNamed)
 {
     std::mt19937 random(1);
     struct Case {
-        const char* spec;
+        const char* fault;
         const char* request;
         const char* reply;
         std::size_t tokens;  // tokens left, or bytes for the kinds that set a size
@@ -67,8 +67,8 @@ TEST(SimFaults, EachKindChangesTheReplyAsNamed)
         {"garbage:40", "CHANNELSTATUS 0", kStatus, 40, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        auto faults = Faults({c.spec});
+        SCOPED_TRACE(c.fault);
+        auto faults = Faults({c.fault});
         const auto outcome = ApplyFaults(faults, c.request, c.reply, random);
         if (c.bySize)
             EXPECT_EQ(outcome.reply.size(), c.tokens);
@@ -81,6 +81,11 @@ TEST(SimFaults, EachKindChangesTheReplyAsNamed)
     EXPECT_EQ(ApplyFaults(timeout, "CONNECT anna", "OK", random).reply, "TIMEOUT");
     auto close = Faults({"close"});
     EXPECT_TRUE(ApplyFaults(close, "CONNECT anna", "OK", random).closeConnection);
+    auto vanish = Faults({"vanish"});
+    EXPECT_EQ(ApplyFaults(vanish, "CONNECT anna", "OK", random).serverEnd, FaultOutcome::End::Vanish);
+    auto crash = Faults({"crash/FIRSTUSER"});
+    EXPECT_EQ(ApplyFaults(crash, "CONNECT anna", "OK", random).serverEnd, FaultOutcome::End::None);
+    EXPECT_EQ(ApplyFaults(crash, "FIRSTUSER", "OK", random).serverEnd, FaultOutcome::End::Crash);
     auto delay = Faults({"delay"});
     EXPECT_EQ(ApplyFaults(delay, "CONNECT anna", "OK", random).delayMillis, 3000);
 }

@@ -156,13 +156,33 @@ TEST(TarviksimProgram, FaultsShapeTheRepliesOfTheRequestsTheyName)
     EXPECT_EQ(again.Transact("NEXTUSER"), "END");  // a new connection has no place in the list
 }
 
+TEST(TarviksimProgram, TheServerCanVanishOrCrashOnARequest)
+{
+    struct Case {
+        const char* fault;
+        bool socketLeft;  // a crash leaves a socket file that refuses connections
+    };
+    for (const Case& c : {Case{"vanish/CONNECT", false}, Case{"crash@2", true}}) {
+        SCOPED_TRACE(c.fault);
+        TempPipeRoot root;
+        SimProcess sim({"--fault", c.fault});
+        ASSERT_TRUE(sim.Listening());
+        RawPipeClient client(sim.SocketPath());
+        EXPECT_TRUE(client.Transact("CHANNELSTATUS 0"));
+        EXPECT_FALSE(client.Transact("CONNECT Zentrale"));
+        EXPECT_EQ(sim.Stop(0).exitCode, 0);
+        EXPECT_EQ(Exists(sim.SocketPath()), c.socketLeft);
+        EXPECT_FALSE(SocketAccepts(sim.SocketPath()));
+    }
+}
+
 TEST(TarviksimProgram, HelpListsEveryOptionAndAWrongOptionIsAUsageError)
 {
     const ProgramResult help = RunProgram(TARVIKSIM_PATH, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--pipe", "--users", "--log", "--fault", "--dial-time", "--redial-time",
                                "--line-hangup", "--busy", "--seed", "delay", "timeout", "short",
-                               "oversize", "garbage", "close"})
+                               "oversize", "garbage", "close", "vanish", "crash"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     for (const std::vector<std::string>& wrong :

@@ -97,6 +97,7 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         {"delay", SimFault::Kind::Delay},       {"timeout", SimFault::Kind::Timeout},
         {"short", SimFault::Kind::Short},       {"oversize", SimFault::Kind::Oversize},
         {"garbage", SimFault::Kind::Garbage},   {"close", SimFault::Kind::Close},
+        {"vanish", SimFault::Kind::Vanish},     {"crash", SimFault::Kind::Crash},
     };
     for (const auto& named : kKinds) {
         if (named.name != kind)
@@ -114,7 +115,7 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         return fault;
     }
     error = "unknown fault \"" + std::string(kind) +
-            "\" (delay, timeout, short, oversize, garbage, close)";
+            "\" (delay, timeout, short, oversize, garbage, close, vanish, crash)";
     return std::nullopt;
 }
 
@@ -167,6 +168,12 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
         }
         case SimFault::Kind::Close:
             outcome.closeConnection = true;
+            break;
+        case SimFault::Kind::Vanish:
+            outcome.serverEnd = FaultOutcome::End::Vanish;
+            break;
+        case SimFault::Kind::Crash:
+            outcome.serverEnd = FaultOutcome::End::Crash;
             break;
         case SimFault::Kind::Delay:
             break;

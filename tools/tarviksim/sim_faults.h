@@ -3,7 +3,8 @@
 // Syntax of one fault: KIND[:VALUE][/COMMAND][@FIRST[-[LAST]]]
 //   KIND     delay (VALUE ms, default 3000), timeout, short (keep VALUE tokens; default one fewer
 //            than the monitor needs), oversize (VALUE bytes, default 300), garbage (VALUE random
-//            bytes, default 64), close (hang up instead of answering)
+//            bytes, default 64), close (hang up instead of answering), vanish (stop serving and
+//            remove the socket), crash (stop at once, leaving a socket file nobody answers on)
 //   COMMAND  only requests with this first word (any case); default: every request
 //   @RANGE   only the FIRST-th to LAST-th request that the fault matches, counted from 1 across
 //            all clients; "@3" one request, "@3-" from the third on; default: all of them
@@ -15,7 +16,7 @@
 #include <vector>
 
 struct SimFault {
-    enum class Kind { Delay, Timeout, Short, Oversize, Garbage, Close };
+    enum class Kind { Delay, Timeout, Short, Oversize, Garbage, Close, Vanish, Crash };
     Kind kind = Kind::Timeout;
     std::optional<std::int64_t> value;
     std::string command;  // upper case; empty: every command
@@ -30,6 +31,8 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error);
 struct FaultOutcome {
     std::int64_t delayMillis = 0;
     bool closeConnection = false;
+    enum class End { None, Vanish, Crash };
+    End serverEnd = End::None;  // the server itself goes away instead of answering
     std::string reply;
 };
 

@@ -101,12 +101,14 @@ simulates two B channels.
                          NAME NUMBER PROTOCOL [on|off]
                        (the last field is autodial, default off; '#' starts a comment line)
   --log FILE           append every request received to FILE, one line each
-  --fault SPEC         misbehave on purpose; may be given several times. SPEC is
+  --fault FAULT        misbehave on purpose; may be given several times. FAULT is
                          KIND[:VALUE][/COMMAND][@FIRST[-[LAST]]]
                        KIND: delay (VALUE ms, default 3000), timeout (reply "TIMEOUT"),
                        short (keep VALUE tokens; default 11 for CHANNELSTATUS, 2 for
                        FIRSTUSER/NEXTUSER, 0 otherwise), oversize (VALUE bytes, default 300),
-                       garbage (VALUE random bytes, default 64), close (hang up, no reply).
+                       garbage (VALUE random bytes, default 64), close (hang up, no reply),
+                       vanish (stop serving and remove the socket), crash (exit at once,
+                       leaving a socket file that refuses connections).
                        /COMMAND: only requests starting with that word.
                        @FIRST-LAST: only those matching requests, counted from 1 ("@2" the
                        second only, "@2-" from the second on).

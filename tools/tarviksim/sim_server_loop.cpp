@@ -77,107 +77,156 @@ std::string EscapeForLog(std::string_view request)
     return line;
 }
 
-int RunSimServer(SimServerContext& context)
-{
-    const SimMillis start = MonotonicMillis();
-    auto now = [start] { return MonotonicMillis() - start; };
-    std::list<Client> clients;
+namespace {
 
-    auto drop = [](Client& client) {
-        ::close(client.fd);
-        client.fd = -1;
-    };
+// The loop's state: the clients and the clock, with one method for each thing that can happen.
+class ServerLoop {
+public:
+    explicit ServerLoop(SimServerContext& context) : context_(context), start_(MonotonicMillis()) {}
+    ~ServerLoop()
+    {
+        for (auto& client : clients_)
+            if (client.fd >= 0)
+                ::close(client.fd);
+    }
+    ServerLoop(const ServerLoop&) = delete;
+    ServerLoop& operator=(const ServerLoop&) = delete;
 
-    while (!stopRequested) {
-        std::vector<pollfd> waits;
-        waits.push_back({context.server.ListenDescriptor(), POLLIN, 0});
+    int Run()
+    {
+        while (!stopRequested) {
+            const int ready = Wait();
+            if (ready < 0 && errno != EINTR) {
+                std::fprintf(stderr, "tarviksim: waiting failed: %s\n", std::strerror(errno));
+                return 1;
+            }
+            if (stopRequested)
+                break;
+            std::size_t index = 1;
+            for (auto& client : clients_) {
+                const short events = ready > 0 ? waits_[index].revents : 0;
+                ++index;
+                if (client.replyPending) {
+                    DeliverWhenDue(client, events);
+                } else if ((events & (POLLIN | POLLHUP | POLLERR | POLLRDHUP)) && !Serve(client)) {
+                    return 0;  // the server was told to vanish
+                }
+            }
+            clients_.remove_if([](const Client& client) { return client.fd < 0; });
+            if (ready > 0 && (waits_[0].revents & POLLIN))
+                AcceptNewClients();
+        }
+        return 0;
+    }
+
+private:
+    SimMillis Now() const { return MonotonicMillis() - start_; }
+
+    // Until a client or the listener has something, a delayed reply is due, or a stop signal.
+    int Wait()
+    {
+        waits_.clear();
+        waits_.push_back({context_.server.ListenDescriptor(), POLLIN, 0});
         SimMillis nextDue = kNever;
-        for (const auto& client : clients) {
+        for (const auto& client : clients_) {
             // One request at a time per client: while its reply waits, its next request waits too.
-            waits.push_back({client.fd, static_cast<short>(client.replyPending ? POLLRDHUP : POLLIN | POLLRDHUP), 0});
+            const short events = client.replyPending ? POLLRDHUP : POLLIN | POLLRDHUP;
+            waits_.push_back({client.fd, events, 0});
             if (client.replyPending)
                 nextDue = std::min(nextDue, client.replyDue);
         }
         timespec timeout{};
-        timespec* timeoutPointer = nullptr;
         if (nextDue != kNever) {
-            const SimMillis wait = std::max<SimMillis>(0, nextDue - now());
+            const SimMillis wait = std::max<SimMillis>(0, nextDue - Now());
             timeout.tv_sec = wait / 1000;
             timeout.tv_nsec = (wait % 1000) * 1000000;
-            timeoutPointer = &timeout;
         }
-        const int ready = ::ppoll(waits.data(), waits.size(), timeoutPointer, &waitMask);
-        if (ready < 0 && errno != EINTR) {
-            std::fprintf(stderr, "tarviksim: waiting failed: %s\n", std::strerror(errno));
-            return 1;
-        }
-        if (stopRequested)
+        return ::ppoll(waits_.data(), waits_.size(), nextDue != kNever ? &timeout : nullptr, &waitMask);
+    }
+
+    static void Drop(Client& client)
+    {
+        ::close(client.fd);
+        client.fd = -1;
+    }
+
+    static void Deliver(Client& client)
+    {
+        client.replyPending = false;
+        if (client.closeInsteadOfReply || SendPipeMessage(client.fd, client.reply) != os2::NO_ERROR)
+            Drop(client);
+    }
+
+    void DeliverWhenDue(Client& client, short events)
+    {
+        if (events & (POLLHUP | POLLERR | POLLRDHUP))
+            Drop(client);  // it gave up waiting
+        else if (client.replyDue <= Now())
+            Deliver(client);
+    }
+
+    // Reads and answers one request. False when a fault makes the server vanish.
+    bool Serve(Client& client)
+    {
+        std::string request;
+        std::string reply;
+        switch (ReceivePipeMessage(client.fd, request)) {
+        case PipeReceive::WouldBlock:
+            return true;
+        case PipeReceive::HungUp:
+        case PipeReceive::Failed:
+            Drop(client);
+            return true;
+        case PipeReceive::TooLong:
+            request = "(request longer than " + std::to_string(kPipeRequestLimit) + " bytes)";
+            reply = "TIMEOUT TOOLONG";
             break;
-
-        std::size_t index = 1;
-        for (auto& client : clients) {
-            const short events = ready > 0 ? waits[index].revents : 0;
-            ++index;
-            if (client.replyPending) {
-                if (events & (POLLHUP | POLLERR | POLLRDHUP)) {
-                    drop(client);  // gave up waiting for the reply
-                    continue;
-                }
-                if (client.replyDue > now())
-                    continue;
-                client.replyPending = false;
-                if (client.closeInsteadOfReply || SendPipeMessage(client.fd, client.reply) != os2::NO_ERROR)
-                    drop(client);
-                continue;
-            }
-            if (!(events & (POLLIN | POLLHUP | POLLERR | POLLRDHUP)))
-                continue;
-            std::string request;
-            std::string reply;
-            switch (ReceivePipeMessage(client.fd, request)) {
-            case PipeReceive::WouldBlock:
-                continue;
-            case PipeReceive::HungUp:
-            case PipeReceive::Failed:
-                drop(client);
-                continue;
-            case PipeReceive::TooLong:
-                request = "(request longer than " + std::to_string(kPipeRequestLimit) + " bytes)";
-                reply = "TIMEOUT TOOLONG";
-                break;
-            case PipeReceive::Message:
-                context.simulation.AdvanceTo(now());
-                reply = HandleRequest(context.simulation, request, client.cursor);
-                break;
-            }
-            if (context.log) {
-                std::fprintf(context.log, "%s\n", EscapeForLog(request).c_str());
-                std::fflush(context.log);
-            }
-            FaultOutcome outcome = ApplyFaults(context.faults, request, std::move(reply), context.random);
-            client.reply = std::move(outcome.reply);
-            client.closeInsteadOfReply = outcome.closeConnection;
-            client.replyDue = now() + outcome.delayMillis;
-            client.replyPending = true;
-            if (outcome.delayMillis == 0) {
-                client.replyPending = false;
-                if (client.closeInsteadOfReply || SendPipeMessage(client.fd, client.reply) != os2::NO_ERROR)
-                    drop(client);
-            }
+        case PipeReceive::Message:
+            context_.simulation.AdvanceTo(Now());
+            reply = HandleRequest(context_.simulation, request, client.cursor);
+            break;
         }
-        clients.remove_if([](const Client& client) { return client.fd < 0; });
+        if (context_.log) {
+            std::fprintf(context_.log, "%s\n", EscapeForLog(request).c_str());
+            std::fflush(context_.log);
+        }
+        FaultOutcome outcome = ApplyFaults(context_.faults, request, std::move(reply), context_.random);
+        if (outcome.serverEnd == FaultOutcome::End::Crash) {
+            // As a server that dies: no clean-up at all, the socket file stays behind.
+            std::fprintf(stderr, "tarviksim: crashing on purpose\n");
+            ::_exit(0);
+        }
+        if (outcome.serverEnd == FaultOutcome::End::Vanish)
+            return false;
+        client.reply = std::move(outcome.reply);
+        client.closeInsteadOfReply = outcome.closeConnection;
+        client.replyDue = Now() + outcome.delayMillis;
+        client.replyPending = true;
+        if (outcome.delayMillis == 0)
+            Deliver(client);
+        return true;
+    }
 
-        if (ready > 0 && (waits[0].revents & POLLIN)) {
-            for (int fd; (fd = context.server.Accept()) >= 0;) {
-                if (clients.size() >= kMaxClients) {
-                    ::close(fd);
-                    continue;
-                }
-                clients.push_back(Client{fd, {}, false, 0, {}, false});
-            }
+    void AcceptNewClients()
+    {
+        for (int fd; (fd = context_.server.Accept()) >= 0;) {
+            if (clients_.size() >= kMaxClients)
+                ::close(fd);
+            else
+                clients_.push_back(Client{fd, {}, false, 0, {}, false});
         }
     }
-    for (auto& client : clients)
-        ::close(client.fd);
-    return 0;
+
+    SimServerContext& context_;
+    const SimMillis start_;
+    std::list<Client> clients_;
+    std::vector<pollfd> waits_;
+};
+
+}  // namespace
+
+int RunSimServer(SimServerContext& context)
+{
+    ServerLoop loop(context);
+    return loop.Run();
 }

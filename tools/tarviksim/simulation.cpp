@@ -107,59 +107,62 @@ void Simulation::EndConnection(int index, std::int32_t capiStatus, bool byLine)
         user->redialAt = now_ + settings_.redialMillis;
 }
 
+void Simulation::Redial(std::size_t userIndex)
+{
+    auto& state = users_[userIndex];
+    state.redialAt = kNever;
+    if (!state.user.autodial || ChannelOf(state.user.name) >= 0)
+        return;
+    if (const int channel = FreeChannel(); channel >= 0)
+        StartDialling(channel, state.user.name);
+    else
+        state.redialAt = now_ + settings_.redialMillis;  // both lines taken: try later
+}
+
 void Simulation::AdvanceTo(SimMillis now)
 {
     if (now < now_)
         return;
+    enum class Event { DialDone, Second, LineDrop, Redial };
     for (;;) {
         // The earliest thing still due; on a tie channels go first, so that a channel freed at
         // the moment a redial is due is free for it.
         SimMillis next = kNever;
-        int kind = -1;  // 0 dial done, 1 a second of traffic, 2 line drop, 3 redial
-        int which = -1;
-        for (int i = 0; i < kChannelCount; ++i) {
-            const auto& channel = channels_[static_cast<std::size_t>(i)];
-            const SimMillis times[] = {channel.dialDoneAt, channel.nextSecondAt, channel.lineDropAt};
-            for (int k = 0; k < 3; ++k)
-                if (times[k] < next) {
-                    next = times[k];
-                    kind = k;
-                    which = i;
-                }
+        Event event = Event::Second;
+        std::size_t which = 0;
+        auto consider = [&](SimMillis at, Event what, std::size_t index) {
+            if (at < next) {
+                next = at;
+                event = what;
+                which = index;
+            }
+        };
+        for (std::size_t i = 0; i < channels_.size(); ++i) {
+            consider(channels_[i].dialDoneAt, Event::DialDone, i);
+            consider(channels_[i].nextSecondAt, Event::Second, i);
+            consider(channels_[i].lineDropAt, Event::LineDrop, i);
         }
         for (std::size_t u = 0; u < users_.size(); ++u)
-            if (users_[u].redialAt < next) {
-                next = users_[u].redialAt;
-                kind = 3;
-                which = static_cast<int>(u);
-            }
+            consider(users_[u].redialAt, Event::Redial, u);
         if (next > now)
             break;
         now_ = next;
-        switch (kind) {
-        case 0:
-            CompleteDial(which);
+        const int channel = static_cast<int>(which);
+        switch (event) {
+        case Event::DialDone:
+            CompleteDial(channel);
             break;
-        case 1:
-            CarryOneSecond(which);
+        case Event::Second:
+            CarryOneSecond(channel);
             break;
-        case 2:
-            EndConnection(which, std::uniform_int_distribution<int>(0, 3)(random_) == 0
-                                     ? capi::kLayer1Error
-                                     : capi::kNormalClearing,
-                          true);
-            break;
-        default: {
-            auto& state = users_[static_cast<std::size_t>(which)];
-            state.redialAt = kNever;
-            if (!state.user.autodial || ChannelOf(state.user.name) >= 0)
-                break;
-            if (const int channel = FreeChannel(); channel >= 0)
-                StartDialling(channel, state.user.name);
-            else
-                state.redialAt = now_ + settings_.redialMillis;  // both lines taken: try later
+        case Event::LineDrop: {
+            const bool lineFault = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
+            EndConnection(channel, lineFault ? capi::kLayer1Error : capi::kNormalClearing, true);
             break;
         }
+        case Event::Redial:
+            Redial(which);
+            break;
         }
     }
     now_ = now;

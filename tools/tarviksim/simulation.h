@@ -89,6 +89,7 @@ private:
     void EndConnection(int channel, std::int32_t capiStatus, bool byLine);
     void CompleteDial(int channel);
     void CarryOneSecond(int channel);
+    void Redial(std::size_t userIndex);
 
     std::vector<SimUserState> users_;
     std::array<SimChannel, kChannelCount> channels_;
