@@ -32,11 +32,9 @@ int main(int argc, char** argv)
     helpInit.helpTable = HelpTable();
     const std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
 
-    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state);
+    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, help.get());
     if (!monitor)
         return 1;
-    AssociateHelpInstance(help.get(), monitor->Frame());
-    InstallHelpKeys(monitor->Frame());
 
     // A signal closes the window as the user would, so the close handling stores the placement.
     UnixSignalBridge signalBridge([&monitor](int) { monitor->Frame()->close(); });
