@@ -12,7 +12,12 @@
 #include <stdexcept>
 
 ScriptedPipeServer::ScriptedPipeServer(std::string pipeName, bool logRequests)
-    : pipeName_(std::move(pipeName)), logRequests_(logRequests)
+    : ScriptedPipeServer(std::move(pipeName), Responder{}, logRequests)
+{
+}
+
+ScriptedPipeServer::ScriptedPipeServer(std::string pipeName, Responder responder, bool logRequests)
+    : pipeName_(std::move(pipeName)), logRequests_(logRequests), responder_(std::move(responder))
 {
     const auto path = PipeSocketPath(pipeName_);
     if (!path || !EnsureSocketDirectory(*path))
@@ -93,14 +98,18 @@ bool ScriptedPipeServer::Answer(int fd, const std::string& request)
     Reply reply;
     {
         std::lock_guard lock(mutex_);
-        reply = Text(defaultReply_);
         if (logRequests_)
             requests_.push_back(request);
-        if (!script_.empty()) {
-            reply = std::move(script_.front());
-            script_.pop_front();
+        if (!responder_) {
+            reply = Text(defaultReply_);
+            if (!script_.empty()) {
+                reply = std::move(script_.front());
+                script_.pop_front();
+            }
         }
     }
+    if (responder_)
+        reply = responder_(request);
     if (reply.delay.count() > 0 && !SleepUnlessStopped(reply.delay))
         return false;
     if (reply.bytes)

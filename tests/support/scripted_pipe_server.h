@@ -1,15 +1,17 @@
 #pragma once
 // A command pipe server inside the test process: it answers each request with the next scripted
-// reply (or a default one, "OK", when none is queued) and logs the exact bytes of every request. It listens on the
-// socket of a pipe name in the current pipe root (use it with a TempPipeRoot); each connection is
-// served on a thread of its own.
+// reply (or a default one, "OK", when none is queued), or through a responder function when one is
+// given, and logs the exact bytes of every request. It listens on the socket of a pipe name in the
+// current pipe root (use it with a TempPipeRoot); each connection is served on a thread of its own.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,8 +28,14 @@ public:
     static Reply HangUp() { return {std::nullopt, {}, true}; }
     static Reply Silence() { return {std::nullopt, {}, false}; }
 
+    // Forms the answer to every request from the test's own state; called on the connection's
+    // thread, so it guards that state itself.
+    using Responder = std::function<Reply(std::string_view request)>;
+
     // logRequests false keeps no log (for long benchmark runs).
     explicit ScriptedPipeServer(std::string pipeName = "\\PIPE\\TARVIK.CMD", bool logRequests = true);
+    // Every answer comes from the responder; the script and the default reply are not used.
+    ScriptedPipeServer(std::string pipeName, Responder responder, bool logRequests = true);
     ~ScriptedPipeServer();
     ScriptedPipeServer(const ScriptedPipeServer&) = delete;
     ScriptedPipeServer& operator=(const ScriptedPipeServer&) = delete;
@@ -52,6 +60,7 @@ private:
     std::string pipeName_;
     std::string socketPath_;
     bool logRequests_;
+    Responder responder_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     mutable std::mutex mutex_;
