@@ -1,31 +1,15 @@
 #include "ctl_options.h"
 
-#include <charconv>
+#include "long_option.h"
 
-namespace {
-
-bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value)
-{
-    if (i + 1 >= arguments.size())
-        return false;
-    value = arguments[++i];
-    return true;
-}
-
-}  // namespace
+#include <limits>
 
 bool ParseCtlOptions(const std::vector<std::string>& arguments, CtlOptions& options, std::string& error)
 {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::string value;
-        bool hasValue = false;
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-            hasValue = true;
-        }
+        LongOption option = SplitLongOption(arguments[i]);
+        const std::string& name = option.name;
         if (name == "--help" || name == "-h") {
             options.help = true;
         } else if (name == "--json") {
@@ -33,16 +17,15 @@ bool ParseCtlOptions(const std::vector<std::string>& arguments, CtlOptions& opti
         } else if (name == "--watch") {
             options.watch = true;
         } else if (name == "--pipe" || name == "--count") {
-            if (!hasValue && !TakeValue(arguments, i, value)) {
+            if (!TakeOptionValue(option, arguments, i)) {
                 error = name + " needs a value";
                 return false;
             }
             if (name == "--pipe") {
-                options.pipeName = value;
+                options.pipeName = option.value;
             } else {
                 long count = 0;
-                const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), count);
-                if (value.empty() || failed != std::errc{} || end != value.data() + value.size() || count < 1) {
+                if (!ParseNumberInRange(option.value, count, 1L, std::numeric_limits<long>::max())) {
                     error = "--count needs a number from 1";
                     return false;
                 }

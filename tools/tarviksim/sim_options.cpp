@@ -1,34 +1,12 @@
 #include "sim_options.h"
 
-#include <charconv>
-
-namespace {
-
-template <typename Number>
-bool ParseNumber(const std::string& text, Number& value, Number lowest, Number highest)
-{
-    Number parsed{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || parsed < lowest ||
-        parsed > highest)
-        return false;
-    value = parsed;
-    return true;
-}
-
-}  // namespace
+#include "long_option.h"
 
 bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& options, std::string& error)
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::string value;
-        bool hasValue = false;
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-            hasValue = true;
-        }
+        LongOption option = SplitLongOption(arguments[i]);
+        const std::string& name = option.name;
         if (name == "--help" || name == "-h") {
             options.help = true;
             continue;
@@ -37,19 +15,17 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
                                                  "--dial-time", "--redial-time", "--line-hangup",
                                                  "--busy", "--seed"};
         bool known = false;
-        for (const char* option : kWithValue)
-            known = known || name == option;
+        for (const char* withValue : kWithValue)
+            known = known || name == withValue;
         if (!known) {
             error = "unknown argument \"" + arguments[i] + "\"";
             return false;
         }
-        if (!hasValue) {
-            if (i + 1 >= arguments.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
+        if (!TakeOptionValue(option, arguments, i)) {
+            error = name + " needs a value";
+            return false;
         }
+        const std::string& value = option.value;
         bool good = true;
         if (name == "--pipe")
             options.pipeName = value;
@@ -66,15 +42,15 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
             }
             options.faults.push_back(*fault);
         } else if (name == "--dial-time")
-            good = ParseNumber<SimMillis>(value, options.life.dialMillis, 0, 3600000);
+            good = ParseNumberInRange<SimMillis>(value, options.life.dialMillis, 0, 3600000);
         else if (name == "--redial-time")
-            good = ParseNumber<SimMillis>(value, options.life.redialMillis, 0, 3600000);
+            good = ParseNumberInRange<SimMillis>(value, options.life.redialMillis, 0, 3600000);
         else if (name == "--line-hangup")
-            good = ParseNumber<std::int64_t>(value, options.life.lineHangupSeconds, 0, 86400 * 365);
+            good = ParseNumberInRange<std::int64_t>(value, options.life.lineHangupSeconds, 0, 86400 * 365);
         else if (name == "--busy")
-            good = ParseNumber<int>(value, options.life.busyPercent, 0, 100);
+            good = ParseNumberInRange<int>(value, options.life.busyPercent, 0, 100);
         else if (name == "--seed")
-            good = ParseNumber<std::uint32_t>(value, options.seed, 0, UINT32_MAX);
+            good = ParseNumberInRange<std::uint32_t>(value, options.seed, 0, UINT32_MAX);
         if (!good) {
             error = name + ": \"" + value + "\" is not a number in range";
             return false;
