@@ -3,6 +3,7 @@
 // while it watches a server with both channels up.
 #include "monitor/monitor_window.h"
 
+#include "bench_support.h"
 #include "monitor/scripted_server.h"
 #include "pipe/pipe_transport.h"
 #include "shell/program_state.h"
@@ -17,9 +18,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -34,13 +33,6 @@ QApplication& Application()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     return app;
-}
-
-void UseDefaultPipe(ProgramState& state)
-{
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.settings.columns = kAllColumns;
-    state.ResetChannelSamples();
 }
 
 // A monitor window on its own, its timers stopped so that the benchmark drives it.
@@ -131,13 +123,9 @@ void BM_RebuildConnectionList(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
     TempDir dir;
-    {
-        std::ofstream file(dir.file("users"));
-        for (int i = 0; i < users; ++i)
-            file << "user" << i << " 0301" << i << " X.75\n";
-    }
+    const std::string usersFile = WriteUsersFile(dir, users);
     TempPipeRoot pipeRoot;
-    SimProcess sim({"--users", dir.file("users")});
+    SimProcess sim({"--users", usersFile});
     ProgramState program;
     UseDefaultPipe(program);
     auto window = QuietWindow(program);

@@ -1,5 +1,6 @@
 // The list rebuild without a window: the user enumeration and the rows, which is what grows with
 // the number of users (the window adds a column-width measurement that Qt caps at 1000 rows).
+#include "bench_support.h"
 #include "monitor/fake_monitor_view.h"
 #include "monitor/monitor_controller.h"
 #include "monitor/scripted_server.h"
@@ -9,26 +10,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-
 namespace {
 
 void BM_RebuildRowsWithoutWindow(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
     TempDir dir;
-    {
-        std::ofstream file(dir.file("users"));
-        for (int i = 0; i < users; ++i)
-            file << "user" << i << " 0301" << i << " X.75\n";
-    }
+    const std::string usersFile = WriteUsersFile(dir, users);
     TempPipeRoot pipeRoot;
-    SimProcess sim({"--users", dir.file("users")});
+    SimProcess sim({"--users", usersFile});
     ProgramState program;
-    std::snprintf(program.settings.pipeName, sizeof program.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    program.settings.columns = kAllColumns;
-    program.ResetChannelSamples();
+    UseDefaultPipe(program);
     monitor_test::FakeMonitorView view;
     MonitorController controller(program, view);
     view.controller = &controller;
@@ -57,9 +49,7 @@ void BM_RebuildRowsFromAConstantTimeServer(benchmark::State& state)
         return;
     }
     ProgramState program;
-    std::snprintf(program.settings.pipeName, sizeof program.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    program.settings.columns = kAllColumns;
-    program.ResetChannelSamples();
+    UseDefaultPipe(program);
     monitor_test::FakeMonitorView view;
     MonitorController controller(program, view);
     for (auto _ : state) {

@@ -1,0 +1,27 @@
+#pragma once
+// What the monitor benchmarks set up alike: a users file of a given size for the simulated server,
+// and a program state on the default pipe showing every column.
+#include "monitor/list_columns.h"
+#include "shell/program_state.h"
+#include "support/temp_dir.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// "user0" to "user<count - 1>", one a line; the file's path.
+inline std::string WriteUsersFile(const TempDir& dir, int count)
+{
+    const std::string path = dir.file("users");
+    std::ofstream file(path);
+    for (int i = 0; i < count; ++i)
+        file << "user" << i << " 0301" << i << " X.75\n";
+    return path;
+}
+
+inline void UseDefaultPipe(ProgramState& state)
+{
+    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+    state.settings.columns = kAllColumns;
+    state.ResetChannelSamples();
+}
