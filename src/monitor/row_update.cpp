@@ -29,18 +29,20 @@ RowRefresh ApplySampleToRow(ConnectionRecord& row, const ChannelStatus& sample, 
 {
     const ConnectionRecord before = row;
 
+    // The channel text is assigned as one character: assigning a literal here makes GCC 12 at -O3
+    // warn falsely of overlapping copies (-Wrestrict).
     switch (sample.state) {
     case 'G':
         row.stateIcon = kRowIconGreen;
-        row.channelText = std::string(1, static_cast<char>('1' + sample.channel));
+        row.channelText.assign(1, static_cast<char>('1' + sample.channel));
         break;
     case 'R':
         row.stateIcon = kRowIconRed;
-        row.channelText = "-";
+        row.channelText.assign(1, '-');
         break;
     case 'Y':
         row.stateIcon = kRowIconYellow;
-        row.channelText = "-";
+        row.channelText.assign(1, '-');
         break;
     default:
         break;

@@ -15,8 +15,11 @@ std::string Outline(std::span<const MenuItemTemplate> items)
         if (!out.empty())
             out += ' ';
         out += item.isSeparator() ? "-" : std::to_string(item.id);
-        if (!item.submenu.empty())
-            out += "(" + Outline(item.submenu) + ")";
+        if (!item.submenu.empty()) {
+            out += '(';
+            out += Outline(item.submenu);
+            out += ')';
+        }
     }
     return out;
 }
