@@ -254,45 +254,43 @@ def draw_case(c, x0, y0, x1, y1, slot_from, led_at):
     c.set(led_at + 1, y1 - 2, POWER_LED)
 
 
+def draw_stand(c, x0, y0, x1, y1):
+    c.rect(x0, y0, x1, y1, CASE_SHADE)
+    c.vline(x0, y0, y1, BLACK)
+    c.vline(x1, y0, y1, BLACK)
+
+
+def draw_cable(c, x, top, turn, end):
+    """Down column x from the back of the large case to row turn, round the corner, and along to
+    column end, where the small case is."""
+    cable = [(x, y) for y in range(top, turn)] + [(x + 1, turn), (x + 2, turn + 1)] + \
+        [(i, turn + 2) for i in range(x + 3, end)]
+    for px, py in cable:
+        c.set(px, py, CABLE)
+        c.set(px + 1, py, CABLE_LIGHT) if py < turn else c.set(px, py - 1, CABLE_LIGHT)
+    c.set(x + 1, turn - 1, CABLE_LIGHT)
+    c.set(x + 2, turn, CABLE_LIGHT)
+    c.set(x + 3, turn + 1, CABLE_LIGHT)
+
+
 def draw_computers(size, background):
     c = Canvas(size, size, background)
     if size == 40:
         draw_monitor(c, 3, 0, 21, 15, 3)
-        c.rect(9, 16, 15, 17, CASE_SHADE)
-        c.vline(9, 16, 17, BLACK)
-        c.vline(15, 16, 17, BLACK)
+        draw_stand(c, 9, 16, 15, 17)
         draw_case(c, 0, 18, 24, 25, 13, 3)
         draw_monitor(c, 26, 21, 38, 31, 2)
-        c.rect(30, 32, 34, 32, CASE_SHADE)
-        c.set(30, 32, BLACK)
-        c.set(34, 32, BLACK)
+        draw_stand(c, 30, 32, 34, 32)
         draw_case(c, 24, 33, 39, 38, 31, 26)
-        # cable: down from the back of the large case, round the corner, into the small one
-        cable = [(6, y) for y in range(26, 34)] + [(7, 34), (8, 35)] + [(x, 36) for x in range(9, 24)]
-        for x, y in cable:
-            c.set(x, y, CABLE)
-            c.set(x + 1, y, CABLE_LIGHT) if y < 34 else c.set(x, y - 1, CABLE_LIGHT)
-        c.set(7, 33, CABLE_LIGHT)
-        c.set(8, 34, CABLE_LIGHT)
-        c.set(9, 35, CABLE_LIGHT)
+        draw_cable(c, 6, 26, 34, 24)
     elif size == 32:
         draw_monitor(c, 2, 0, 17, 12, 2)
-        c.rect(7, 13, 12, 13, CASE_SHADE)
-        c.set(7, 13, BLACK)
-        c.set(12, 13, BLACK)
+        draw_stand(c, 7, 13, 12, 13)
         draw_case(c, 0, 14, 19, 20, 10, 2)
         draw_monitor(c, 21, 17, 31, 25, 2)
-        c.rect(24, 26, 28, 26, CASE_SHADE)
-        c.set(24, 26, BLACK)
-        c.set(28, 26, BLACK)
+        draw_stand(c, 24, 26, 28, 26)
         draw_case(c, 19, 27, 31, 31, 25, 21)
-        cable = [(5, y) for y in range(21, 27)] + [(6, 27), (7, 28)] + [(x, 29) for x in range(8, 19)]
-        for x, y in cable:
-            c.set(x, y, CABLE)
-            c.set(x + 1, y, CABLE_LIGHT) if y < 27 else c.set(x, y - 1, CABLE_LIGHT)
-        c.set(6, 26, CABLE_LIGHT)
-        c.set(7, 27, CABLE_LIGHT)
-        c.set(8, 28, CABLE_LIGHT)
+        draw_cable(c, 5, 21, 27, 19)
     else:
         raise ValueError(size)
     return c
