@@ -1,8 +1,9 @@
 #pragma once
-// What the monitor benchmarks set up alike: a users file of a given size for the simulated server,
-// and a program state on the default pipe showing every column.
+// What the monitor benchmarks set up alike: a simulated server with a given number of users, and a
+// program state on the default pipe showing every column.
 #include "monitor/list_columns.h"
 #include "shell/program_state.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 #include <cstdio>
@@ -18,6 +19,17 @@ inline std::string WriteUsersFile(const TempDir& dir, int count)
         file << "user" << i << " 0301" << i << " X.75\n";
     return path;
 }
+
+// The simulated server knowing user0 to user<count - 1>, in a pipe root of its own.
+class SimulatorWithUsers {
+public:
+    explicit SimulatorWithUsers(int count) : sim_({"--users", WriteUsersFile(dir_, count)}) {}
+
+private:
+    TempDir dir_;
+    TempPipeRoot pipeRoot_;
+    SimProcess sim_;
+};
 
 inline void UseDefaultPipe(ProgramState& state)
 {

@@ -122,10 +122,7 @@ BENCHMARK(BM_PollTickBothChannelsChanging)->Unit(benchmark::kMicrosecond);
 void BM_RebuildConnectionList(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
-    TempDir dir;
-    const std::string usersFile = WriteUsersFile(dir, users);
-    TempPipeRoot pipeRoot;
-    SimProcess sim({"--users", usersFile});
+    SimulatorWithUsers simulator(users);
     ProgramState program;
     UseDefaultPipe(program);
     auto window = QuietWindow(program);

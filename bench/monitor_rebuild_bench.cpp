@@ -15,10 +15,7 @@ namespace {
 void BM_RebuildRowsWithoutWindow(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
-    TempDir dir;
-    const std::string usersFile = WriteUsersFile(dir, users);
-    TempPipeRoot pipeRoot;
-    SimProcess sim({"--users", usersFile});
+    SimulatorWithUsers simulator(users);
     ProgramState program;
     UseDefaultPipe(program);
     monitor_test::FakeMonitorView view;
