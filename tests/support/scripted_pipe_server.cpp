@@ -117,17 +117,26 @@ bool ScriptedPipeServer::Answer(int fd, const std::string& request)
     return !reply.hangUp;
 }
 
+std::optional<short> ScriptedPipeServer::WaitUnlessStopped(int fd) const
+{
+    pollfd waits[] = {{wake_[0], POLLIN, 0}, {fd, POLLIN, 0}};
+    while (::poll(waits, 2, -1) < 0) {
+        // interrupted: wait again
+    }
+    if (waits[0].revents)
+        return std::nullopt;
+    return waits[1].revents;
+}
+
 void ScriptedPipeServer::Serve(int fd)
 {
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        pollfd waits[] = {{wake_[0], POLLIN, 0}, {fd, POLLIN, 0}};
-        if (::poll(waits, 2, -1) < 0)
-            continue;
-        if (waits[0].revents)
+        const auto events = WaitUnlessStopped(fd);
+        if (!events)
             break;
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (n < 0 || (n == 0 && (waits[1].revents & (POLLHUP | POLLERR))))
+        if (n < 0 || (n == 0 && (*events & (POLLHUP | POLLERR))))
             break;
         if (!Answer(fd, std::string(buffer.data(), static_cast<std::size_t>(n))))
             break;
@@ -138,12 +147,7 @@ void ScriptedPipeServer::Serve(int fd)
 void ScriptedPipeServer::Run()
 {
     std::vector<std::thread> connections;
-    for (;;) {
-        pollfd waits[] = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
-        if (::poll(waits, 2, -1) < 0)
-            continue;
-        if (waits[0].revents)
-            break;
+    while (WaitUnlessStopped(listener_)) {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;

@@ -56,6 +56,8 @@ private:
     void Serve(int fd);
     bool Answer(int fd, const std::string& request);  // false: the connection ends
     bool SleepUnlessStopped(std::chrono::milliseconds delay);
+    // Until fd has an event (its poll events), or nothing once the server is stopping.
+    std::optional<short> WaitUnlessStopped(int fd) const;
 
     std::string pipeName_;
     std::string socketPath_;
