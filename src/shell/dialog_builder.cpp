@@ -48,6 +48,22 @@ QPixmap ImageFor(const DialogControl& c, const QSize& room)
     return bitmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The templates were laid out for the original system's narrower check marks and button
+// margins, so a label can be a few pixels too long for its box in some fonts ("Automatisch
+// Anwahl" in 8-point Helvetica). The box keeps the template's size; the whole text is shown as
+// the tool tip, so nothing the user should read is lost.
+void OfferCutTextAsToolTip(QWidget* widget)
+{
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->wordWrap())
+        text = label->text();
+    if (!text.isEmpty() && widget->sizeHint().width() > widget->width())
+        widget->setToolTip(QString(text).replace(QLatin1String("&&"), QChar(0x1)).remove(QLatin1Char('&'))
+                               .replace(QChar(0x1), QLatin1Char('&')));
+}
+
 }  // namespace
 
 bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog)
@@ -71,6 +87,7 @@ bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog)
         const QRect rect = ToQtRect(DialogRectToPixels(c.rect, scale), size.cy);
         const bool outsideBorder = c.controlClass == ControlClass::EntryField && c.has(ES_MARGIN);
         widget->setGeometry(outsideBorder ? EntryFieldGeometry(rect, widget, scale) : rect);
+        OfferCutTextAsToolTip(widget);
         widget->setFocusPolicy(FocusPolicyOf(c, widget));
         if (c.imageId != 0)
             SetControlImage(widget, ImageFor(c, widget->size()));

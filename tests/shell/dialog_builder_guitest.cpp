@@ -326,6 +326,19 @@ TEST(DialogBuilder, StaticTextsAsWritten)
     EXPECT_EQ(Control<QLabel>(info, 1002)->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
+TEST(DialogBuilder, ATextTooLongForItsBoxIsOfferedWholeAsToolTip)
+{
+    for (const ResourceId id : {256, 257, 259, 276}) {
+        QWidget dialog;
+        ASSERT_TRUE(BuildDialogFromTemplate(id, &dialog));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            const bool cut = !button->text().isEmpty() && button->sizeHint().width() > button->width();
+            EXPECT_EQ(button->toolTip(), cut ? QString(button->text()).remove('&') : QString());
+        }
+    }
+}
+
 TEST(DialogBuilder, ImagesFromTheArtGoIntoTheirControls)
 {
     QWidget monitor;
