@@ -104,19 +104,25 @@ void Simulation::EndConnection(int index, std::int32_t capiStatus, bool byLine)
     if (!byLine)
         return;
     if (auto* user = FindUser(channel.userName); user && user->user.autodial)
-        user->redialAt = now_ + settings_.redialMillis;
+        ScheduleRedial(*user, now_ + settings_.redialMillis);
+}
+
+void Simulation::ScheduleRedial(SimUserState& user, SimMillis at)
+{
+    redialsPending_ += (at != kNever) - (user.redialAt != kNever);
+    user.redialAt = at;
 }
 
 void Simulation::Redial(std::size_t userIndex)
 {
     auto& state = users_[userIndex];
-    state.redialAt = kNever;
+    ScheduleRedial(state, kNever);
     if (!state.user.autodial || ChannelOf(state.user.name) >= 0)
         return;
     if (const int channel = FreeChannel(); channel >= 0)
         StartDialling(channel, state.user.name);
     else
-        state.redialAt = now_ + settings_.redialMillis;  // both lines taken: try later
+        ScheduleRedial(state, now_ + settings_.redialMillis);  // both lines taken: try later
 }
 
 void Simulation::AdvanceTo(SimMillis now)
@@ -142,7 +148,9 @@ void Simulation::AdvanceTo(SimMillis now)
             consider(channels_[i].nextSecondAt, Event::Second, i);
             consider(channels_[i].lineDropAt, Event::LineDrop, i);
         }
-        for (std::size_t u = 0; u < users_.size(); ++u)
+        // Only users waiting for a redial can be due, and there are seldom any: skipping the
+        // scan keeps a request cheap however many users there are.
+        for (std::size_t u = 0; redialsPending_ > 0 && u < users_.size(); ++u)
             consider(users_[u].redialAt, Event::Redial, u);
         if (next > now)
             break;
@@ -178,7 +186,7 @@ Simulation::ConnectResult Simulation::Connect(std::string_view name)
     const int channel = FreeChannel();
     if (channel < 0)
         return ConnectResult::NoChannelFree;
-    user->redialAt = kNever;
+    ScheduleRedial(*user, kNever);
     StartDialling(channel, user->user.name);
     return ConnectResult::Dialling;
 }
@@ -189,7 +197,7 @@ Simulation::DisconnectResult Simulation::Disconnect(std::string_view name)
     if (!user)
         return DisconnectResult::UnknownUser;
     const bool waitingForRedial = user->redialAt != kNever;
-    user->redialAt = kNever;  // a hang-up by hand also stops the automatic redial
+    ScheduleRedial(*user, kNever);  // a hang-up by hand also stops the automatic redial
     const int channel = ChannelOf(name);
     if (channel < 0)
         return waitingForRedial ? DisconnectResult::HungUp : DisconnectResult::NotConnected;
@@ -204,7 +212,7 @@ bool Simulation::SetAutodial(std::string_view name, bool on)
         return false;
     user->user.autodial = on;
     if (!on)
-        user->redialAt = kNever;
+        ScheduleRedial(*user, kNever);
     return true;
 }
 

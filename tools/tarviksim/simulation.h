@@ -90,8 +90,11 @@ private:
     void CompleteDial(int channel);
     void CarryOneSecond(int channel);
     void Redial(std::size_t userIndex);
+    // Every change of a user's redialAt goes through here, so redialsPending_ stays true.
+    void ScheduleRedial(SimUserState& user, SimMillis at);
 
     std::vector<SimUserState> users_;
+    int redialsPending_ = 0;  // users whose redialAt is set
     std::array<SimChannel, kChannelCount> channels_;
     LifeSettings settings_;
     std::mt19937 random_;
