@@ -3,8 +3,5 @@
 // extension "INI" (the program tarvikrm keeps tarvikrm.INI in its own directory).
 #include <string>
 
-// The running program's full path, or empty when the system cannot tell.
-std::string QueryProgramPath();
-
 // The program's directory, its base name (up to the last '.' after the directory) and "INI".
 std::string DefaultConfigFilePath(const std::string& programPath);

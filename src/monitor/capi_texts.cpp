@@ -1,6 +1,7 @@
 #include "monitor/capi_texts.h"
 
 #include "monitor/connection_record.h"
+#include "platform/program_path.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +42,6 @@ std::string TextFromOpenFile(std::int32_t code, std::FILE* file)
     return result;
 }
 
-std::string DirectoryOf(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 }  // namespace
 
 std::string CapiTextFromFile(std::int32_t code, const std::string& filePath)
@@ -60,7 +56,7 @@ std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
 {
     FilePointer file(std::fopen(kErrorTextFileName, "r"));
     if (!file && !programPath.empty()) {
-        const std::string directory = DirectoryOf(programPath);
+        const std::string directory = DirectoryOfPath(programPath);
         if (!directory.empty())
             file.reset(std::fopen((directory + kErrorTextFileName).c_str(), "r"));
     }

@@ -1,5 +1,7 @@
 #include "platform/help_library.h"
 
+#include "platform/program_path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -272,15 +274,9 @@ std::vector<std::string> HelpSearchPath()
         current = cwd;
         ::free(cwd);
     }
-    std::string programDirectory;
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        const std::string_view full(exe, static_cast<std::size_t>(n));
-        const auto slash = full.rfind('/');
-        if (slash != std::string_view::npos)
-            programDirectory = std::string(full.substr(0, slash == 0 ? 1 : slash));
-    }
+    std::string programDirectory = DirectoryOfPath(QueryProgramPath());
+    if (programDirectory.size() > 1)
+        programDirectory.pop_back();  // the search path names directories without the '/'
     return HelpSearchPath(std::getenv("HELP"), current, programDirectory);
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/help_instance.h"
+#include "platform/program_path.h"
 #include "platform/unix_signal_bridge.h"
 #include "shell/program_state.h"
 #include "shell/resources.h"

@@ -18,7 +18,6 @@ struct ProgramState {
     std::chrono::milliseconds pipeReplyTimeout = kPipeReplyTimeout;  // tests shorten it
 
     std::string programPath;
-    std::string configDirectory;
     std::string configFilePath;
 
     // Start-up's first contents of both samples: state 'R', no user, the current time.

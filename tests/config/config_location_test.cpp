@@ -19,11 +19,4 @@ TEST(ConfigLocation, ProfileSitsBesideTheProgramNamedAfterIt)
         EXPECT_EQ(DefaultConfigFilePath(c.program), c.profile) << c.program;
 }
 
-TEST(ConfigLocation, ProgramPathIsThisTestProgram)
-{
-    const std::string path = QueryProgramPath();
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path.substr(path.rfind('/') + 1), "tests_config");
-}
-
 }  // namespace
