@@ -1,0 +1,109 @@
+#include "dialogs/build_signature.h"
+
+#include "platform/program_path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Block = std::span<const unsigned char>;
+
+constexpr std::string_view kVersionEnd = "#@";
+
+std::string_view AsText(Block bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Walks the blocks from the end towards the start; readBlock fills a block at an offset and says
+// whether it could.
+std::optional<BuildSignature> SearchBlocks(std::size_t size,
+                                           const std::function<bool(std::size_t offset, unsigned char* block)>& readBlock)
+{
+    unsigned char block[kSignatureBlockSize];
+    for (std::size_t end = size; end >= kSignatureBlockSize; end -= kSignatureBlockSize) {
+        if (!readBlock(end - kSignatureBlockSize, block))
+            return std::nullopt;
+        if (auto found = FindSignatureInBlock(Block(block, sizeof block)))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// The name and extension of path, after its last directory separator.
+std::string FileNameOfPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<BuildSignature> FindSignatureInBlock(Block block)
+{
+    const std::string_view text = AsText(block);
+    // Only a marker that stands in the block whole counts.
+    const std::size_t start = text.find(kSignatureMarker);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    // The signature is the zero-terminated text from the marker on; one that runs to the end of
+    // the block without its zero byte is incomplete.
+    const std::size_t terminator = text.find('\0', start);
+    if (terminator == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view signature = text.substr(start, terminator - start);
+
+    const std::size_t colon = signature.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t versionEnd = signature.find(kVersionEnd, colon + 1);
+    if (versionEnd == std::string_view::npos)
+        return std::nullopt;
+    std::size_t descriptionStart = versionEnd + kVersionEnd.size();
+    while (descriptionStart < signature.size() && signature[descriptionStart] == ' ')
+        ++descriptionStart;
+    return BuildSignature{std::string(signature.substr(colon + 1, versionEnd - colon - 1)),
+                          std::string(signature.substr(descriptionStart))};
+}
+
+std::optional<BuildSignature> FindBuildSignatureInBytes(Block bytes)
+{
+    return SearchBlocks(bytes.size(), [bytes](std::size_t offset, unsigned char* block) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), kSignatureBlockSize, block);
+        return true;
+    });
+}
+
+int FindBuildSignature(const std::string& programPath, const std::string& filePath, std::string* version,
+                       std::string* description)
+{
+    if (version)
+        version->clear();
+    if (description)
+        description->clear();
+    const std::string path = DirectoryOfPath(programPath) + FileNameOfPath(filePath);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return 0;
+    const long size = std::ftell(file.get());
+    if (size < 0)
+        return 0;
+    const auto found = SearchBlocks(static_cast<std::size_t>(size), [&file](std::size_t offset, unsigned char* block) {
+        return std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+               std::fread(block, 1, kSignatureBlockSize, file.get()) == kSignatureBlockSize;
+    });
+    if (!found)
+        return 0;
+    if (version)
+        *version = found->version;
+    if (description)
+        *description = found->description;
+    return 1;
+}
