@@ -3,6 +3,7 @@
 #include "monitor/capi_texts.h"
 #include "monitor/left_pane_fit.h"
 #include "monitor/row_update.h"
+#include "pipe/user_list_bound.h"
 #include "shell/program_state.h"
 
 #include <algorithm>
@@ -34,8 +35,15 @@ bool SameSample(const ChannelStatus& a, const ChannelStatus& b)
            a.capiStatus == b.capiStatus;
 }
 
-MonitorController::MonitorController(ProgramState& state, MonitorView& view)
-    : state_(state), view_(view), hidden_(InitialHiddenColumns())
+struct MonitorController::Rebuild {
+    std::vector<ConnectionRecord> rows;
+    UserEntry entry;
+    UserListBound bound;
+    std::function<void()> then;
+};
+
+MonitorController::MonitorController(ProgramState& state, MonitorView& view, ExchangeWaiter* waiter)
+    : state_(state), view_(view), hidden_(InitialHiddenColumns()), requests_(CommandPipeOf(state), waiter)
 {
 }
 
@@ -48,10 +56,11 @@ void MonitorController::Initialise()
     fitOnActivate_ = true;
     view_.SetTitlesShown((state_.settings.columns & kColumnTitlesBit) != 0);
     firstPoll_ = true;
-    RebuildConnectionList();
-    view_.SetDialEnabled(false);
-    view_.SetHangUpEnabled(false);
-    view_.SetAutodialCheck(kAutodialUndetermined);
+    RebuildConnectionList([this] {
+        view_.SetDialEnabled(false);
+        view_.SetHangUpEnabled(false);
+        view_.SetAutodialCheck(kAutodialUndetermined);
+    });
 }
 
 void MonitorController::SetLed(int led, LedBitmap bitmap, bool blink)
@@ -79,20 +88,41 @@ void MonitorController::BlinkTick()
 
 void MonitorController::Poll()
 {
-    const std::array<ChannelStatus, 2> previous = state_.channelSamples;
-    for (int channel = 0; channel < 2; ++channel) {
-        ChannelStatus& live = state_.channelSamples[static_cast<std::size_t>(channel)];
-        if (QueryChannelStatus(state_, channel, &live) != os2::NO_ERROR)
-            continue;
-        if (SameSample(live, previous[static_cast<std::size_t>(channel)]))
-            continue;
-        UpdateConnectionRow(channel);
-        // A state without a picture leaves the LED as it was.
-        if (const auto bitmap = LedBitmapForState(live.state))
-            SetLed(channel + 1, *bitmap, *bitmap == kLedGreen);
-        view_.SetMeter(channel, MeterPosition(live.bytesPerSecond));
-    }
+    if (pollPending_)
+        return;
+    pollPending_ = true;
+    QueryChannel(0, std::make_shared<const std::array<ChannelStatus, 2>>(state_.channelSamples));
+}
 
+// The previous samples are the ones from before the tick: each query replaces its live sample.
+void MonitorController::QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous)
+{
+    auto& live = state_.channelSamples[static_cast<std::size_t>(channel)];
+    AskChannelStatus(requests_, state_.clock, channel, &live, [this, channel, previous](os2::Result result) {
+        // A failed query leaves the sample as it was and changes nothing for this channel.
+        if (result == os2::NO_ERROR)
+            ChannelSampled(channel, (*previous)[static_cast<std::size_t>(channel)]);
+        if (channel == 0)
+            QueryChannel(1, previous);
+        else
+            PollAnswered();
+    });
+}
+
+void MonitorController::ChannelSampled(int channel, const ChannelStatus& previous)
+{
+    const ChannelStatus& live = state_.channelSamples[static_cast<std::size_t>(channel)];
+    if (SameSample(live, previous))
+        return;
+    UpdateConnectionRow(channel);
+    // A state without a picture leaves the LED as it was.
+    if (const auto bitmap = LedBitmapForState(live.state))
+        SetLed(channel + 1, *bitmap, *bitmap == kLedGreen);
+    view_.SetMeter(channel, MeterPosition(live.bytesPerSecond));
+}
+
+void MonitorController::PollAnswered()
+{
     if (state_.commandPipeHandle != 0)
         SetLed(kPipeLed, kLedGreen, false);
     else
@@ -102,10 +132,15 @@ void MonitorController::Poll()
         firstPoll_ = false;
         lastPipeHandle_ = state_.commandPipeHandle;
     }
-    if (lastPipeHandle_ != state_.commandPipeHandle) {
-        RebuildConnectionList();
-        lastPipeHandle_ = state_.commandPipeHandle;
+    if (lastPipeHandle_ == state_.commandPipeHandle) {
+        pollPending_ = false;
+        return;
     }
+    // Part of the tick: the next one waits until the list is read.
+    RebuildConnectionList([this] {
+        lastPipeHandle_ = state_.commandPipeHandle;
+        pollPending_ = false;
+    });
 }
 
 void MonitorController::Activated(bool active)
@@ -118,22 +153,40 @@ void MonitorController::Activated(bool active)
         fitOnActivate_ = false;
 }
 
-void MonitorController::RebuildConnectionList()
+void MonitorController::RebuildConnectionList(std::function<void()> then)
+{
+    auto rebuild = std::make_shared<Rebuild>();
+    rebuild->then = std::move(then);
+    AskNextUser(std::move(rebuild), true);
+}
+
+// The enumeration ends at the first failing request (the server's end of the list, or any
+// transport error), or where the bound says so.
+void MonitorController::AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first)
+{
+    Rebuild* run = rebuild.get();
+    AskUser(requests_, first, &run->entry, [this, rebuild = std::move(rebuild)](os2::Result result) mutable {
+        if (result != os2::NO_ERROR || !rebuild->bound.Take(rebuild->entry)) {
+            FinishRebuild(*rebuild);
+            return;
+        }
+        ConnectionRecord row;
+        row.name = std::move(rebuild->entry.name);
+        row.number = std::move(rebuild->entry.number);
+        row.protocol = std::move(rebuild->entry.protocol);
+        rebuild->rows.push_back(std::move(row));
+        rebuild->entry = UserEntry{};
+        AskNextUser(std::move(rebuild), false);
+    });
+}
+
+void MonitorController::FinishRebuild(Rebuild& rebuild)
 {
     view_.BeginRowsReset();
-    rows_.clear();
-    UserEntry entry;
-    for (os2::Result result = QueryUser(state_, true, &entry); result == os2::NO_ERROR;
-         result = QueryUser(state_, false, &entry)) {
-        ConnectionRecord row;
-        row.name = entry.name;
-        row.number = entry.number;
-        row.protocol = entry.protocol;
-        rows_.push_back(std::move(row));
-        entry = UserEntry{};
-    }
+    rows_ = std::move(rebuild.rows);
     // Each user goes before the ones already listed.
     std::reverse(rows_.begin(), rows_.end());
+    ++rowsGeneration_;
     view_.EndRowsReset();
 
     if (!rows_.empty())
@@ -145,6 +198,8 @@ void MonitorController::RebuildConnectionList()
         UpdateConnectionRow(0);
         UpdateConnectionRow(1);
     }
+    if (rebuild.then)
+        rebuild.then();
 }
 
 void MonitorController::UpdateConnectionRow(int channel)
@@ -220,13 +275,13 @@ void MonitorController::ApplySelectionRule(std::optional<std::size_t> row)
 void MonitorController::Dial()
 {
     if (const auto row = Selected())
-        ConnectUser(state_, rows_[*row].name, true);
+        AskConnectUser(requests_, rows_[*row].name, true);
 }
 
 void MonitorController::HangUp()
 {
     if (const auto row = Selected())
-        ConnectUser(state_, rows_[*row].name, false);
+        AskConnectUser(requests_, rows_[*row].name, false);
 }
 
 void MonitorController::AutodialClicked()
@@ -238,8 +293,18 @@ void MonitorController::AutodialClicked()
     }
     ConnectionRecord& record = rows_[*row];
     record.autodial = record.autodial == kAutodialOn ? kAutodialOff : kAutodialOn;
-    if (SetUserAutodial(state_, record.name, record.autodial == kAutodialOn) != os2::NO_ERROR)
-        record.autodial = kAutodialUndetermined;
     view_.SetAutodialCheck(record.autodial);
-    view_.RefreshRow(*row, RowRefresh::reposition);
+    const std::uint64_t generation = rowsGeneration_;
+    AskSetUserAutodial(requests_, record.name, record.autodial == kAutodialOn,
+                       [this, row = *row, generation](os2::Result result) {
+                           // A rebuild meanwhile took the row away: the answer has nothing left to mark.
+                           if (generation != rowsGeneration_ || row >= rows_.size())
+                               return;
+                           ConnectionRecord& answered = rows_[row];
+                           if (result != os2::NO_ERROR)
+                               answered.autodial = kAutodialUndetermined;
+                           if (Selected() == row)
+                               view_.SetAutodialCheck(answered.autodial);
+                           view_.RefreshRow(row, RowRefresh::reposition);
+                       });
 }

@@ -1,14 +1,19 @@
 #pragma once
 // The monitor window's behaviour without a window system: the one-second poll, the blinking LEDs,
-// the load meters, the connection rows and the selection rule. Each handler runs to its end on
-// the caller's thread; a view (the Qt window, or a test's fake) shows what it decides.
+// the load meters, the connection rows and the selection rule; a view (the Qt window, or a test's
+// fake) shows what it decides. Every exchange with the server goes through one request queue:
+// with an ExchangeWaiter (the window's event loop) a handler only asks, and the poll, the rebuild
+// or the command goes on when the reply is there; without one each reply is waited for at once.
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/monitor_view.h"
 #include "pipe/monitor_protocol.h"
+#include "pipe/pipe_request_queue.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,18 +40,21 @@ bool SameSample(const ChannelStatus& a, const ChannelStatus& b);
 
 class MonitorController {
 public:
-    MonitorController(ProgramState& state, MonitorView& view);
+    MonitorController(ProgramState& state, MonitorView& view, ExchangeWaiter* waiter = nullptr);
 
     // The window's set-up after its controls exist and all LEDs show red: LEDs, list, buttons.
     void Initialise();
 
-    void Poll();       // poll timer (100)
+    // Poll timer (100). A tick that comes while the previous one still waits is skipped.
+    void Poll();
     void BlinkTick();  // blink timer (99)
     void Activated(bool active);
 
     void SetLed(int led, LedBitmap bitmap, bool blink);
 
-    void RebuildConnectionList();
+    // Empties and refills the list; the new rows replace the old ones once the server's list has
+    // been read, then `then` runs.
+    void RebuildConnectionList(std::function<void()> then = {});
     void UpdateConnectionRow(int channel);
     void ApplyColumnMask();
     void ToggleColumn(ColumnMask bit);
@@ -59,12 +67,22 @@ public:
     void HangUp();
     void AutodialClicked();
 
+    // Every exchange with the server: commands queue here behind the request in flight.
+    PipeRequestQueue& Requests() { return requests_; }
+    bool PollPending() const { return pollPending_; }
+
     const std::vector<ConnectionRecord>& Rows() const { return rows_; }
     const std::array<LedRow, kLedCount>& Leds() const { return leds_; }
     const std::array<bool, kColumnCount>& HiddenColumns() const { return hidden_; }
     bool FitOnActivate() const { return fitOnActivate_; }
 
 private:
+    struct Rebuild;
+    void QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous);
+    void ChannelSampled(int channel, const ChannelStatus& previous);
+    void PollAnswered();
+    void AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first);
+    void FinishRebuild(Rebuild& rebuild);
     void ApplySelectionRule(std::optional<std::size_t> row);
     std::optional<std::size_t> Selected() const;
 
@@ -76,4 +94,8 @@ private:
     bool fitOnActivate_ = false;
     bool firstPoll_ = false;
     PipeHandle lastPipeHandle_ = 0;
+    bool pollPending_ = false;
+    std::uint64_t rowsGeneration_ = 0;  // counts rebuilds, so that a late answer finds its rows gone
+    // Last: it goes first, and no handler runs on a half-destroyed controller.
+    PipeRequestQueue requests_;
 };

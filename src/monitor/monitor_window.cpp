@@ -5,6 +5,7 @@
 #include "monitor/connection_list_model.h"
 #include "monitor/connection_list_view.h"
 #include "monitor/monitor_dialog.h"
+#include "pipe/qt/event_loop_waiter.h"
 #include "platform/help_instance.h"
 #include "platform/presentation_drops.h"
 #include "platform/qt_window_ids.h"
@@ -74,8 +75,9 @@ private:
     MonitorWindow& window_;
 };
 
-MonitorWindow::MonitorWindow(ProgramState& state)
-    : state_(state), controller_(std::make_unique<MonitorController>(state, *this))
+MonitorWindow::MonitorWindow(ProgramState& state, ServerWaits waits)
+    : state_(state), waiter_(waits == ServerWaits::inEventLoop ? std::make_unique<EventLoopWaiter>() : nullptr),
+      controller_(std::make_unique<MonitorController>(state, *this, waiter_.get()))
 {
 }
 
@@ -92,6 +94,7 @@ MonitorWindow::~MonitorWindow()
             DialogServiceProc::Destroy(frame_.get(), dialog_);
     }
     frame_.reset();
+    controller_.reset();  // before the waiter it may still watch with
 }
 
 QMainWindow* MonitorWindow::Frame() const { return frame_.get(); }
@@ -323,9 +326,9 @@ int MonitorWindow::AverageCharWidth() const { return list_->AverageCharWidth(); 
 void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(position); }
 
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance,
-                                                   QWidget* owner)
+                                                   QWidget* owner, ServerWaits waits)
 {
-    auto window = std::make_unique<MonitorWindow>(state);
+    auto window = std::make_unique<MonitorWindow>(state, waits);
     if (!window->Create(helpInstance, owner))
         return nullptr;
     window->Frame()->show();

@@ -30,9 +30,14 @@ inline constexpr int kPollTimerId = 100;
 inline constexpr int kBlinkIntervalMs = 500;
 inline constexpr int kPollIntervalMs = 1000;
 
+// How the window waits for the server's replies. The program lets its event loop wait, so that
+// the window never stops for a slow or silent server; each reply waited for where it is asked is
+// for tests that drive the timers' handlers by hand.
+enum class ServerWaits { inPlace, inEventLoop };
+
 class MonitorWindow : public MonitorView {
 public:
-    explicit MonitorWindow(ProgramState& state);
+    explicit MonitorWindow(ProgramState& state, ServerWaits waits = ServerWaits::inPlace);
     ~MonitorWindow() override;
     MonitorWindow(const MonitorWindow&) = delete;
     MonitorWindow& operator=(const MonitorWindow&) = delete;
@@ -87,6 +92,7 @@ private:
     void SetUpColumnTitles();
 
     ProgramState& state_;
+    std::unique_ptr<ExchangeWaiter> waiter_;  // none: replies are waited for in place
     std::unique_ptr<MonitorController> controller_;
     std::unique_ptr<FrameWindow> frame_;
     MonitorDialog* dialog_ = nullptr;
@@ -107,4 +113,4 @@ private:
 // be made. helpInstance (null: none) is associated with the frame; an owner that is a frame's
 // client is replaced by that frame.
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance = nullptr,
-                                                   QWidget* owner = nullptr);
+                                                   QWidget* owner = nullptr, ServerWaits waits = ServerWaits::inPlace);

@@ -3,18 +3,17 @@
 #include "pipe/reply_parsing.h"
 #include "shell/program_state.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 
-os2::Result Send(ProgramState& state, std::string_view request, std::string& reply)
-{
-    const std::string_view pipeName(state.settings.pipeName,
-                                    ::strnlen(state.settings.pipeName, sizeof state.settings.pipeName));
-    return PipeTransact(pipeName, &state.commandPipeHandle, request, reply, state.pipeReplyTimeout);
-}
+// What one of the four commands sends, and how its reply becomes the command's result.
+struct Command {
+    os2::Result refused = os2::NO_ERROR;  // not 0: nothing is sent, this is the result
+    std::string request;
+    std::function<os2::Result(const std::string& reply)> read;
+};
 
 // A name is one word of the request: a space (or a zero byte, where the server's text would end)
 // would let it name another user or add words of its own.
@@ -23,54 +22,115 @@ bool IsOneWord(const std::string& name)
     return name.find_first_of(std::string_view(" \0", 2)) == std::string::npos;
 }
 
+os2::Result ReadCommandReply(const std::string& reply)
+{
+    return IsTimeoutReply(reply) ? os2::ERROR_TIMEOUT : os2::NO_ERROR;
+}
+
 // A request that does not fit the 64-byte request buffer is refused whole: cut short, its name
 // could be another user's.
-os2::Result SendCommand(ProgramState& state, const std::string& request)
+Command UserCommand(const std::string& userName, std::string request)
 {
+    if (!IsOneWord(userName))
+        return {os2::ERROR_INVALID_PARAMETER, {}, {}};
     if (request.size() > kRequestBufferSize - 1)
-        return os2::ERROR_BUFFER_OVERFLOW;
+        return {os2::ERROR_BUFFER_OVERFLOW, {}, {}};
+    return {os2::NO_ERROR, std::move(request), ReadCommandReply};
+}
+
+Command ChannelStatusCommand(CalendarClock clock, std::int32_t channel, ChannelStatus* status)
+{
+    if (!status)
+        return {os2::ERROR_INVALID_PARAMETER, {}, {}};
+    return {os2::NO_ERROR, "CHANNELSTATUS " + std::to_string(channel), [clock = std::move(clock), status](const std::string& reply) {
+                // The sample is stamped when its reply arrives.
+                const std::int32_t now = clock ? clock() : SystemCalendarSeconds();
+                return ParseChannelStatusReply(reply, now, *status, status);
+            }};
+}
+
+Command UserQueryCommand(bool first, UserEntry* entry)
+{
+    if (!entry)
+        return {os2::ERROR_INVALID_PARAMETER, {}, {}};
+    return {os2::NO_ERROR, first ? "FIRSTUSER" : "NEXTUSER",
+            [entry](const std::string& reply) { return ParseUserReply(reply, entry); }};
+}
+
+Command ConnectCommand(const std::string& userName, bool dial)
+{
+    return UserCommand(userName, std::string(dial ? "" : "DIS") + "CONNECT " + userName);
+}
+
+Command AutodialCommand(const std::string& userName, bool on)
+{
+    return UserCommand(userName, "CHANGEUSER " + userName + " AUTODIAL " + (on ? "ON" : "OFF"));
+}
+
+os2::Result Transact(ProgramState& state, const Command& command)
+{
+    if (command.refused != os2::NO_ERROR)
+        return command.refused;
     std::string reply;
-    const os2::Result result = Send(state, request, reply);
-    if (result != os2::NO_ERROR)
-        return result;
-    return IsTimeoutReply(reply) ? os2::ERROR_TIMEOUT : os2::NO_ERROR;
+    const os2::Result result = PipeTransact(CommandPipeOf(state).Name(), &state.commandPipeHandle, command.request,
+                                            reply, state.pipeReplyTimeout);
+    return result != os2::NO_ERROR ? result : command.read(reply);
+}
+
+void Ask(PipeRequestQueue& queue, Command command, ResultHandler done)
+{
+    if (command.refused != os2::NO_ERROR) {
+        if (done)
+            done(command.refused);
+        return;
+    }
+    queue.Ask({std::move(command.request),
+               [read = std::move(command.read), done = std::move(done)](os2::Result result, const std::string& reply) {
+                   const os2::Result final = result != os2::NO_ERROR ? result : read(reply);
+                   if (done)
+                       done(final);
+               }});
 }
 
 }  // namespace
 
 os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, ChannelStatus* status)
 {
-    if (!status)
-        return os2::ERROR_INVALID_PARAMETER;
-    std::string reply;
-    const os2::Result result = Send(state, "CHANNELSTATUS " + std::to_string(channel), reply);
-    if (result != os2::NO_ERROR)
-        return result;
-    const std::int32_t now = state.clock ? state.clock() : SystemCalendarSeconds();
-    return ParseChannelStatusReply(reply, now, *status, status);
+    return Transact(state, ChannelStatusCommand(state.clock, channel, status));
 }
 
 os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry)
 {
-    if (!entry)
-        return os2::ERROR_INVALID_PARAMETER;
-    std::string reply;
-    const os2::Result result = Send(state, first ? "FIRSTUSER" : "NEXTUSER", reply);
-    if (result != os2::NO_ERROR)
-        return result;
-    return ParseUserReply(reply, entry);
+    return Transact(state, UserQueryCommand(first, entry));
 }
 
 os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial)
 {
-    if (!IsOneWord(userName))
-        return os2::ERROR_INVALID_PARAMETER;
-    return SendCommand(state, std::string(dial ? "" : "DIS") + "CONNECT " + userName);
+    return Transact(state, ConnectCommand(userName, dial));
 }
 
 os2::Result SetUserAutodial(ProgramState& state, const std::string& userName, bool on)
 {
-    if (!IsOneWord(userName))
-        return os2::ERROR_INVALID_PARAMETER;
-    return SendCommand(state, "CHANGEUSER " + userName + " AUTODIAL " + (on ? "ON" : "OFF"));
+    return Transact(state, AutodialCommand(userName, on));
+}
+
+void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, ChannelStatus* status,
+                      ResultHandler done)
+{
+    Ask(queue, ChannelStatusCommand(std::move(clock), channel, status), std::move(done));
+}
+
+void AskUser(PipeRequestQueue& queue, bool first, UserEntry* entry, ResultHandler done)
+{
+    Ask(queue, UserQueryCommand(first, entry), std::move(done));
+}
+
+void AskConnectUser(PipeRequestQueue& queue, const std::string& userName, bool dial, ResultHandler done)
+{
+    Ask(queue, ConnectCommand(userName, dial), std::move(done));
+}
+
+void AskSetUserAutodial(PipeRequestQueue& queue, const std::string& userName, bool on, ResultHandler done)
+{
+    Ask(queue, AutodialCommand(userName, on), std::move(done));
 }

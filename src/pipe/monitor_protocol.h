@@ -1,8 +1,14 @@
 #pragma once
-// The four commands the monitor sends to the server, and the records that carry its answers.
+// The four commands the monitor sends to the server, and the records that carry its answers. Each
+// comes twice over one set of rules: as a call that waits for its reply (tools, tests), and as a
+// request on a PipeRequestQueue whose handler gets the result when the reply is there (the
+// monitor window, which never waits).
+#include "pipe/pipe_request_queue.h"
 #include "pipe/pipe_transport.h"
+#include "platform/calendar_clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct ProgramState;
@@ -43,3 +49,13 @@ os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, Channe
 os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry);
 os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial);
 os2::Result SetUserAutodial(ProgramState& state, const std::string& userName, bool on);
+
+// The same four on a queue: the request is asked (see PipeRequestQueue::Ask for the order) and
+// done gets the code above once the reply or the failure is there. The record must live until
+// then; it is changed only on success. A request refused before sending calls done at once.
+using ResultHandler = std::function<void(os2::Result)>;
+void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, ChannelStatus* status,
+                      ResultHandler done);
+void AskUser(PipeRequestQueue& queue, bool first, UserEntry* entry, ResultHandler done);
+void AskConnectUser(PipeRequestQueue& queue, const std::string& userName, bool dial, ResultHandler done = {});
+void AskSetUserAutodial(PipeRequestQueue& queue, const std::string& userName, bool on, ResultHandler done = {});

@@ -1,8 +1,7 @@
 #include "pipe/pipe_transport.h"
 
+#include "pipe/pipe_exchange.h"
 #include "platform/named_pipe.h"
-
-#include <cstring>
 
 PipeHandle PipeOpen(std::string_view pipeName)
 {
@@ -20,21 +19,9 @@ os2::Result PipeTransact(std::string_view pipeName, PipeHandle* handleSlot, std:
 {
     if (!handleSlot)
         return os2::ERROR_INVALID_PARAMETER;
-    char buffer[kPipeReplySize] = {};
-    if (*handleSlot == 0)
-        *handleSlot = PipeOpen(pipeName);
-    if (*handleSlot == 0)
-        return os2::ERROR_BAD_PIPE;
-
-    std::size_t received = 0;
-    const os2::Result result = DosTransactNPipe(*handleSlot, request, buffer, sizeof buffer, &received, timeout);
-    if (result != os2::NO_ERROR) {
-        PipeClose(*handleSlot);
-        *handleSlot = 0;
-        return result;
-    }
-    // A full buffer has no terminating zero of its own: the reply is at most what was received.
-    const void* zero = std::memchr(buffer, 0, received);
-    reply.assign(buffer, zero ? static_cast<const char*>(zero) - buffer : received);
-    return os2::NO_ERROR;
+    PipeExchange exchange(pipeName, handleSlot, request, timeout);
+    RunToEnd(exchange);
+    if (exchange.Result() == os2::NO_ERROR)
+        reply = exchange.Reply();
+    return exchange.Result();
 }

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -169,33 +170,39 @@ os2::Result DosOpen(std::string_view pipeName, HPIPE* pipe)
     return os2::NO_ERROR;
 }
 
-os2::Result DosTransactNPipe(HPIPE pipe, std::string_view request, char* reply, std::size_t replySize,
-                             std::size_t* bytesRead, std::chrono::milliseconds timeout)
-{
-    if (!reply || !bytesRead)
-        return os2::ERROR_INVALID_PARAMETER;
-    int fd = -1;
-    {
-        auto& table = Pipes();
-        std::lock_guard lock(table.mutex);
-        OpenPipe* open = Find(table, pipe);
-        if (!open)
-            return os2::ERROR_INVALID_HANDLE;
-        if (open->timeout != timeout) {
-            if (!SetTimeouts(open->fd, timeout))
-                return PipeResultFromErrno(errno);
-            open->timeout = timeout;
-        }
-        fd = open->fd;
-    }
+namespace {
 
+// The descriptor of an open handle, with the socket time-outs set to timeout unless that is -1.
+os2::Result DescriptorOf(HPIPE pipe, std::chrono::milliseconds timeout, int* fd)
+{
+    auto& table = Pipes();
+    std::lock_guard lock(table.mutex);
+    OpenPipe* open = Find(table, pipe);
+    if (!open)
+        return os2::ERROR_INVALID_HANDLE;
+    if (timeout.count() >= 0 && open->timeout != timeout) {
+        if (!SetTimeouts(open->fd, timeout))
+            return PipeResultFromErrno(errno);
+        open->timeout = timeout;
+    }
+    *fd = open->fd;
+    return os2::NO_ERROR;
+}
+
+// flags MSG_DONTWAIT: ERROR_NO_DATA instead of waiting.
+os2::Result SendRequest(int fd, std::string_view request, int flags)
+{
     ssize_t sent = -1;
     do {
-        sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL | flags);
     } while (sent < 0 && errno == EINTR);
-    if (sent < 0)
-        return PipeResultFromErrno(errno);
+    if (sent < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return os2::ERROR_NO_DATA;
+    return sent < 0 ? PipeResultFromErrno(errno) : os2::NO_ERROR;
+}
 
+os2::Result ReceiveReply(int fd, char* reply, std::size_t replySize, std::size_t* bytesRead, int flags)
+{
     iovec part{reply, replySize};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     msghdr message{};
@@ -206,8 +213,10 @@ os2::Result DosTransactNPipe(HPIPE pipe, std::string_view request, char* reply, 
         message.msg_iovlen = 1;
         message.msg_control = control;
         message.msg_controllen = sizeof control;
-        received = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+        received = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC | flags);
     } while (received < 0 && errno == EINTR);
+    if (received < 0 && (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return os2::ERROR_NO_DATA;
     if (received < 0)
         return PipeResultFromErrno(errno);
     CloseSentDescriptors(message);
@@ -217,6 +226,45 @@ os2::Result DosTransactNPipe(HPIPE pipe, std::string_view request, char* reply, 
         return os2::ERROR_MORE_DATA;
     *bytesRead = static_cast<std::size_t>(received);
     return os2::NO_ERROR;
+}
+
+}  // namespace
+
+os2::Result DosTransactNPipe(HPIPE pipe, std::string_view request, char* reply, std::size_t replySize,
+                             std::size_t* bytesRead, std::chrono::milliseconds timeout)
+{
+    if (!reply || !bytesRead)
+        return os2::ERROR_INVALID_PARAMETER;
+    int fd = -1;
+    if (const os2::Result result = DescriptorOf(pipe, std::max(timeout, std::chrono::milliseconds{0}), &fd))
+        return result;
+    if (const os2::Result result = SendRequest(fd, request, 0))
+        return result;
+    return ReceiveReply(fd, reply, replySize, bytesRead, 0);
+}
+
+os2::Result PipeSendNoWait(HPIPE pipe, std::string_view request)
+{
+    int fd = -1;
+    if (const os2::Result result = DescriptorOf(pipe, std::chrono::milliseconds{-1}, &fd))
+        return result;
+    return SendRequest(fd, request, MSG_DONTWAIT);
+}
+
+os2::Result PipeReceiveNoWait(HPIPE pipe, char* reply, std::size_t replySize, std::size_t* bytesRead)
+{
+    if (!reply || !bytesRead)
+        return os2::ERROR_INVALID_PARAMETER;
+    int fd = -1;
+    if (const os2::Result result = DescriptorOf(pipe, std::chrono::milliseconds{-1}, &fd))
+        return result;
+    return ReceiveReply(fd, reply, replySize, bytesRead, MSG_DONTWAIT);
+}
+
+int PipeDescriptor(HPIPE pipe)
+{
+    int fd = -1;
+    return DescriptorOf(pipe, std::chrono::milliseconds{-1}, &fd) == os2::NO_ERROR ? fd : -1;
 }
 
 os2::Result DosClose(HPIPE pipe)

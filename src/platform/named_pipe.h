@@ -27,6 +27,16 @@ os2::Result DosOpen(std::string_view pipeName, HPIPE* pipe);
 os2::Result DosTransactNPipe(HPIPE pipe, std::string_view request, char* reply, std::size_t replySize,
                              std::size_t* bytesRead, std::chrono::milliseconds timeout);
 
+// The two halves of DosTransactNPipe for a caller that waits elsewhere (an event loop): each
+// does what it can at once and returns ERROR_NO_DATA instead of waiting. Otherwise their
+// results are those of DosTransactNPipe.
+os2::Result PipeSendNoWait(HPIPE pipe, std::string_view request);
+os2::Result PipeReceiveNoWait(HPIPE pipe, char* reply, std::size_t replySize, std::size_t* bytesRead);
+
+// The socket behind an open handle, to wait on for readiness; -1 for a handle that is not open.
+// It stays the handle's until DosClose.
+int PipeDescriptor(HPIPE pipe);
+
 // Closes the handle: 0, or ERROR_INVALID_HANDLE when it is not open.
 os2::Result DosClose(HPIPE pipe);
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     helpInit.helpTable = HelpTable();
     const std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
 
-    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, help.get());
+    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, help.get(), nullptr, ServerWaits::inEventLoop);
     if (!monitor)
         return 1;
 

@@ -2,6 +2,7 @@
 // What the whole program shares: the configuration, the command pipe handle and the two channel
 // samples. The program entry makes one; tests make their own.
 #include "config/settings.h"
+#include "pipe/command_pipe.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_transport.h"
 #include "platform/calendar_clock.h"
@@ -30,3 +31,9 @@ struct ProgramState {
         }
     }
 };
+
+// The command pipe of the program: its name, handle and reply time-out.
+inline CommandPipe CommandPipeOf(ProgramState& state)
+{
+    return {std::span<const char>(state.settings.pipeName), &state.commandPipeHandle, &state.pipeReplyTimeout};
+}

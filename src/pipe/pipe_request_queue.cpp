@@ -1,0 +1,90 @@
+#include "pipe/pipe_request_queue.h"
+
+#include <utility>
+
+PipeRequestQueue::PipeRequestQueue(CommandPipe pipe, ExchangeWaiter* waiter) : pipe_(pipe), waiter_(waiter) {}
+
+PipeRequestQueue::~PipeRequestQueue()
+{
+    if (!exchange_)
+        return;
+    if (waiter_)
+        waiter_->Unwatch();
+    exchange_->Abandon();
+}
+
+void PipeRequestQueue::Ask(PipeRequest request)
+{
+    if (handling_) {
+        runNext_.push_back(std::move(request));
+        return;
+    }
+    waiting_.push_back(std::move(request));
+    Pump();
+}
+
+void PipeRequestQueue::ClosePipe()
+{
+    if (exchange_ && !exchange_->Finished()) {
+        if (waiter_)
+            waiter_->Unwatch();
+        exchange_->Abandon();
+    }
+    PipeClose(*pipe_.handle);
+    *pipe_.handle = 0;
+    Pump();
+}
+
+// One loop serves everything, whoever calls it: a handler that asks or closes from inside runs
+// no exchange of its own, so that the order stays the queue's and the stack stays flat.
+void PipeRequestQueue::Pump()
+{
+    if (pumping_)
+        return;
+    pumping_ = true;
+    for (;;) {
+        if (exchange_) {
+            if (!exchange_->Finished()) {
+                waiter_->Watch(exchange_->Descriptor(), exchange_->Waiting(), exchange_->Deadline(),
+                               [this] { Ready(); });
+                break;
+            }
+            Finish();
+            continue;
+        }
+        if (waiting_.empty())
+            break;
+        current_ = std::move(waiting_.front());
+        waiting_.pop_front();
+        exchange_ = std::make_unique<PipeExchange>(pipe_.Name(), pipe_.handle, current_.text, pipe_.ReplyTimeout());
+        if (!waiter_)
+            RunToEnd(*exchange_);
+    }
+    pumping_ = false;
+}
+
+void PipeRequestQueue::Ready()
+{
+    if (!exchange_)
+        return;
+    exchange_->Continue();
+    Pump();
+}
+
+void PipeRequestQueue::Finish()
+{
+    const os2::Result result = exchange_->Result();
+    const std::string reply = result == os2::NO_ERROR ? exchange_->Reply() : std::string();
+    exchange_.reset();
+    PipeRequest finished = std::move(current_);
+    current_ = {};
+    handling_ = true;
+    if (finished.done)
+        finished.done(result, reply);
+    handling_ = false;
+    // The run goes on before everything that waits, in the order its handler asked.
+    while (!runNext_.empty()) {
+        waiting_.push_front(std::move(runNext_.back()));
+        runNext_.pop_back();
+    }
+}

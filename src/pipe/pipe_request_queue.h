@@ -1,0 +1,68 @@
+#pragma once
+// The monitor's requests to the server, served one after the other in the order they were asked
+// for, each as one exchange on the command pipe. Nothing here waits unless it is told to: an
+// ExchangeWaiter (the monitor's event loop) says when the exchange in flight can go on, and its
+// reply handler runs then. Without a waiter each exchange is waited for at once, with poll(),
+// which is what tools and tests want.
+#include "pipe/command_pipe.h"
+#include "pipe/pipe_exchange.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Watches one descriptor for the exchange in flight: calls ready once it is ready for the wait
+// asked for, or once the deadline has come, whichever is first. A new Watch replaces the old one.
+class ExchangeWaiter {
+public:
+    virtual ~ExchangeWaiter() = default;
+    virtual void Watch(int descriptor, PipeExchange::Wait wait, PipeClock::time_point deadline,
+                       std::function<void()> ready) = 0;
+    virtual void Unwatch() = 0;
+};
+
+struct PipeRequest {
+    std::string text;
+    // The transport's result and, on success, the reply (cut at its first zero byte).
+    std::function<void(os2::Result result, const std::string& reply)> done;
+};
+
+class PipeRequestQueue {
+public:
+    explicit PipeRequestQueue(CommandPipe pipe, ExchangeWaiter* waiter = nullptr);
+    // An exchange still in flight is abandoned (its handler is not called) and the pipe closed, so
+    // that its late reply can never be read as the answer to another request.
+    ~PipeRequestQueue();
+    PipeRequestQueue(const PipeRequestQueue&) = delete;
+    PipeRequestQueue& operator=(const PipeRequestQueue&) = delete;
+
+    // Queues request behind the others. One asked while a reply handler runs continues that
+    // handler's run instead: it is served next, before the requests that wait, so that a run such
+    // as the user list's FIRSTUSER and NEXTUSERs is never interrupted. Requests asked by one
+    // handler keep their order.
+    void Ask(PipeRequest request);
+
+    // Nothing in flight and nothing waiting.
+    bool Idle() const { return !exchange_ && waiting_.empty(); }
+
+    // Closes the pipe and clears its handle, so that the next request opens it anew (under a new
+    // name). An exchange in flight ends as failed (ERROR_BROKEN_PIPE) and its handler runs.
+    void ClosePipe();
+
+    const CommandPipe& Pipe() const { return pipe_; }
+
+private:
+    void Pump();
+    void Ready();
+    void Finish();
+
+    CommandPipe pipe_;
+    ExchangeWaiter* waiter_;
+    std::deque<PipeRequest> waiting_;
+    std::unique_ptr<PipeExchange> exchange_;
+    PipeRequest current_;
+    bool pumping_ = false;
+    bool handling_ = false;
+    std::deque<PipeRequest> runNext_;  // asked by the handler that runs now
+};
