@@ -1,6 +1,6 @@
 #include "config/config_location.h"
 
-#include "platform/program_path.h"
+#include "platform/os/program_path.h"
 
 std::string DefaultConfigFilePath(const std::string& programPath)
 {

@@ -1,7 +1,7 @@
 #include "config/settings_store.h"
 
-#include "platform/number_text.h"
-#include "platform/profile.h"
+#include "platform/os/number_text.h"
+#include "platform/os/profile.h"
 
 #include <cstring>
 #include <string_view>

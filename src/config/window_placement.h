@@ -5,8 +5,8 @@
 //
 // The accessors read and write single fields in place; bytes that no accessor names (106-107 and
 // 116-119) are never touched, so whatever a profile brought in goes back out unchanged.
-#include "platform/pm_geometry.h"
-#include "platform/pm_window_pos.h"
+#include "platform/window/pm_geometry.h"
+#include "platform/window/pm_window_pos.h"
 
 #include <array>
 #include <cstdint>

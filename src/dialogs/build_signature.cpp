@@ -1,6 +1,6 @@
 #include "dialogs/build_signature.h"
 
-#include "platform/program_path.h"
+#include "platform/os/program_path.h"
 
 #include <algorithm>
 #include <cstdio>

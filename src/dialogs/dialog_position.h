@@ -1,7 +1,7 @@
 #pragma once
 // Where a new window goes: the position the shell proposes, kept on the screen at the top and at
 // the right. Pixels, origin at the lower left, y upward.
-#include "platform/pm_geometry.h"
+#include "platform/window/pm_geometry.h"
 
 // The rectangle of a cx x cy window whose lower-left corner the shell proposes at x, y: moved
 // down until its top edge is at the screen's top where it would stick out above, then left until

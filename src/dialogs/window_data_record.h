@@ -1,7 +1,7 @@
 #pragma once
 // The record that a dialog's creator hands to the dialog services at set-up, and the layout that
 // the services keep in it for a dialog hosted in a frame.
-#include "platform/pm_geometry.h"
+#include "platform/window/pm_geometry.h"
 
 #include <memory>
 

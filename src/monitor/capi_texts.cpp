@@ -1,7 +1,7 @@
 #include "monitor/capi_texts.h"
 
 #include "monitor/connection_record.h"
-#include "platform/program_path.h"
+#include "platform/os/program_path.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "monitor/connection_list_model.h"
 
 #include "monitor/capi_texts.h"
-#include "platform/code_page.h"
+#include "platform/os/code_page.h"
 
 #include <QLocale>
 #include <QStringDecoder>

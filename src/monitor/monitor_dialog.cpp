@@ -1,7 +1,7 @@
 #include "monitor/monitor_dialog.h"
 
-#include "platform/qt_geometry.h"
-#include "platform/qt_window_ids.h"
+#include "platform/window/qt/qt_geometry.h"
+#include "platform/window/qt/qt_window_ids.h"
 
 #include <QPainter>
 

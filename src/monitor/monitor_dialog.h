@@ -2,7 +2,7 @@
 // The monitor window's client (dialog 256): the connection list above a status bar. The status
 // bar controls keep their distance from the bottom-left corner when the window is resized; the
 // list takes everything above the meters. The captions of the three LEDs get sunken boxes.
-#include "platform/pm_geometry.h"
+#include "platform/window/pm_geometry.h"
 
 #include <QSize>
 #include <QWidget>

@@ -6,9 +6,9 @@
 #include "monitor/connection_list_view.h"
 #include "monitor/monitor_dialog.h"
 #include "pipe/qt/event_loop_waiter.h"
-#include "platform/help_instance.h"
-#include "platform/presentation_drops.h"
-#include "platform/qt_window_ids.h"
+#include "platform/help/qt/help_instance.h"
+#include "platform/window/qt/presentation_drops.h"
+#include "platform/window/qt/qt_window_ids.h"
 #include "shell/program_state.h"
 #include "shell/resource_builder.h"
 

@@ -5,7 +5,7 @@
 // monitor window, which never waits).
 #include "pipe/pipe_request_queue.h"
 #include "pipe/pipe_transport.h"
-#include "platform/calendar_clock.h"
+#include "platform/os/calendar_clock.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "pipe/pipe_exchange.h"
 
-#include "platform/named_pipe.h"
+#include "platform/os/named_pipe.h"
 
 #include <poll.h>
 

@@ -1,7 +1,7 @@
 #include "pipe/pipe_transport.h"
 
 #include "pipe/pipe_exchange.h"
-#include "platform/named_pipe.h"
+#include "platform/os/named_pipe.h"
 
 PipeHandle PipeOpen(std::string_view pipeName)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The command pipe: one request message out, one reply message back, opened lazily and closed by
 // any exchange that fails, so that the next one opens it again.
-#include "platform/os2_codes.h"
+#include "platform/os/os2_codes.h"
 
 #include <chrono>
 #include <cstdint>

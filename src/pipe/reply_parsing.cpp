@@ -1,6 +1,6 @@
 #include "pipe/reply_parsing.h"
 
-#include "platform/number_text.h"
+#include "platform/os/number_text.h"
 
 #include <array>
 #include <limits>

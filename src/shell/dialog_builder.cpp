@@ -1,5 +1,5 @@
-#include "platform/qt_geometry.h"
-#include "platform/qt_window_ids.h"
+#include "platform/window/qt/qt_geometry.h"
+#include "platform/window/qt/qt_window_ids.h"
 #include "shell/dialog_controls.h"
 #include "shell/dialog_font.h"
 #include "shell/dialog_templates.h"

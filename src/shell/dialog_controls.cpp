@@ -1,6 +1,6 @@
 #include "shell/dialog_controls.h"
 
-#include "platform/help_instance.h"
+#include "platform/help/qt/help_instance.h"
 #include "shell/dialog_font.h"
 #include "shell/menu_text.h"
 #include "shell/resource_builder.h"

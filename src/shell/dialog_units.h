@@ -1,8 +1,8 @@
 #pragma once
 // Dialog units to pixels. A horizontal dialog unit is a quarter of the dialog font's average
 // character width, a vertical one an eighth of its character height. Both stay in the
-// lower-left, y-upward frame of the templates; the Qt side flips y (platform/qt_geometry.h).
-#include "platform/pm_geometry.h"
+// lower-left, y-upward frame of the templates; the Qt side flips y (platform/window/qt/qt_geometry.h).
+#include "platform/window/pm_geometry.h"
 #include "shell/dialog_templates.h"
 
 struct DialogUnitScale {

@@ -5,7 +5,7 @@
 #include "pipe/command_pipe.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_transport.h"
-#include "platform/calendar_clock.h"
+#include "platform/os/calendar_clock.h"
 
 #include <array>
 #include <chrono>

@@ -14,7 +14,7 @@ class QWidget;
 class QAction;
 
 // A dialog's widgets laid out from its template: each control a child of dialog carrying its id
-// (platform/qt_window_ids.h), in template order as tab order, the first tab stop focused. The
+// (platform/window/qt/qt_window_ids.h), in template order as tab order, the first tab stop focused. The
 // dialog is sized from the template in pixels and carries the template's id. The dialog font is
 // the template's font, else the font dialog already has (the application font unless set).
 // Returns false when there is no such template.
@@ -25,7 +25,7 @@ class QAction;
 // QSlider (range 0 .. increments-1; a read-only one takes neither the focus nor any mouse, wheel
 // or keyboard input, and shows the arm position the program sets),
 // container QTreeView (no model yet; single selection of whole rows, no editing). A help
-// button (BS_HELP) is marked with MarkHelpButton (platform/help_instance.h): a click asks for help.
+// button (BS_HELP) is marked with MarkHelpButton (platform/help/qt/help_instance.h): a click asks for help.
 bool BuildDialogFromTemplate(ResourceId dialogId, QWidget* dialog);
 
 // Menus from the menu tables. Every QAction carries its command id (QAction::data() as uint);

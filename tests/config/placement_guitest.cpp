@@ -1,8 +1,8 @@
 #include "config/placement_qt.h"
 #include "config/settings_store.h"
-#include "platform/presentation_params.h"
-#include "platform/screen_metrics.h"
-#include "platform/window_pos.h"
+#include "platform/window/qt/presentation_params.h"
+#include "platform/window/qt/screen_metrics.h"
+#include "platform/window/qt/window_pos.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

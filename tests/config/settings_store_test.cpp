@@ -1,5 +1,5 @@
 #include "config/settings_store.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/plain_ini_reader.h"

@@ -1,9 +1,9 @@
 #include "dialogs/dialog_services.h"
-#include "platform/qt_window_ids.h"
-#include "platform/screen_metrics.h"
-#include "platform/system_pointers.h"
-#include "platform/task_size_pos.h"
-#include "platform/window_pos.h"
+#include "platform/window/qt/qt_window_ids.h"
+#include "platform/window/qt/screen_metrics.h"
+#include "platform/window/qt/system_pointers.h"
+#include "platform/window/qt/task_size_pos.h"
+#include "platform/window/qt/window_pos.h"
 #include "shell/resource_builder.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "monitor/connection_list_model.h"
 #include "monitor/connection_list_view.h"
 #include "monitor/monitor_dialog.h"
-#include "platform/qt_window_ids.h"
+#include "platform/window/qt/qt_window_ids.h"
 #include "scripted_server.h"
 #include "shell/program_state.h"
 #include "shell/resource_builder.h"

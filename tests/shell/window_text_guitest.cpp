@@ -1,4 +1,4 @@
-#include "platform/qt_window_ids.h"
+#include "platform/window/qt/qt_window_ids.h"
 #include "shell/resource_builder.h"
 
 #include <QAction>

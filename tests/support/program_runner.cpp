@@ -1,6 +1,6 @@
 #include "support/program_runner.h"
 
-#include "platform/pipe_names.h"
+#include "platform/os/pipe_names.h"
 
 #include <fcntl.h>
 #include <signal.h>

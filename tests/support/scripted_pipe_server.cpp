@@ -1,6 +1,6 @@
 #include "support/scripted_pipe_server.h"
 
-#include "platform/pipe_names.h"
+#include "platform/os/pipe_names.h"
 
 #include <fcntl.h>
 #include <poll.h>

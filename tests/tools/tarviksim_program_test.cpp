@@ -1,4 +1,4 @@
-#include "platform/pipe_names.h"
+#include "platform/os/pipe_names.h"
 #include "support/program_runner.h"
 #include "support/raw_pipe_client.h"
 #include "support/temp_dir.h"

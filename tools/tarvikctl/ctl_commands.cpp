@@ -2,7 +2,7 @@
 
 #include "ctl_output.h"
 #include "pipe/monitor_protocol.h"
-#include "platform/code_page.h"
+#include "platform/os/code_page.h"
 #include "shell/program_state.h"
 
 #include <signal.h>

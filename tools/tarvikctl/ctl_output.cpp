@@ -1,7 +1,7 @@
 #include "ctl_output.h"
 
-#include "platform/code_page.h"
-#include "platform/pipe_names.h"
+#include "platform/os/code_page.h"
+#include "platform/os/pipe_names.h"
 
 #include <sys/stat.h>
 

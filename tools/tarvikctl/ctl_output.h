@@ -2,7 +2,7 @@
 // How tarvikctl shows what the server answered: lines for people, JSON for programs. Names
 // arrive in code page 850 and are shown as UTF-8.
 #include "pipe/monitor_protocol.h"
-#include "platform/os2_codes.h"
+#include "platform/os/os2_codes.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/named_pipe_server.h"
+#include "platform/os/named_pipe_server.h"
 #include "sim_options.h"
 #include "sim_server_loop.h"
 #include "sim_users.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The socket side of tarviksim: one thread, poll() over the listening socket and every client.
-#include "platform/named_pipe_server.h"
+#include "platform/os/named_pipe_server.h"
 #include "sim_faults.h"
 #include "simulation.h"
 

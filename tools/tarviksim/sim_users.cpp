@@ -1,6 +1,6 @@
 #include "sim_users.h"
 
-#include "platform/code_page.h"
+#include "platform/os/code_page.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,243 @@
+#include "platform/os/profile.h"
+
+#include "platform/os/number_text.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/profile_format.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+struct OpenProfile {
+    std::string path;
+    ProfileContents contents;
+};
+
+std::mutex registryMutex;
+std::map<HINI, OpenProfile> openProfiles;
+HINI lastHandle = 0;
+
+std::string FilePathFor(const std::string& profilePath)
+{
+    std::string path = profilePath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.string();
+}
+
+std::string HomeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    std::vector<char> scratch(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+std::optional<ProfileContents> ReadSharedProfile()
+{
+    const std::string path = SharedProfilePath();
+    std::string text;
+    if (path.empty() || !ReadWholeFile(path, false, text))
+        return std::nullopt;
+    return ParseProfileText(text);
+}
+
+// The value under application/key as the handle sees it now; nothing when it has none.
+std::optional<ProfileValue> Lookup(HINI hini, const char* application, const char* key)
+{
+    if (!application || !key)
+        return std::nullopt;
+    std::lock_guard lock(registryMutex);
+    const ProfileContents* contents = nullptr;
+    std::optional<ProfileContents> shared;
+    if (hini == HINI_PROFILE) {
+        shared = ReadSharedProfile();
+        if (shared)
+            contents = &*shared;
+    } else if (const auto open = openProfiles.find(hini); open != openProfiles.end()) {
+        contents = &open->second.contents;
+    }
+    const ProfileValue* value = contents ? contents->Find(application, key) : nullptr;
+    if (!value)
+        return std::nullopt;
+    return *value;
+}
+
+// Applies a change to a copy of the profile, writes the copy out, and keeps it only when the
+// file was written: what the handle reads stays what the file holds.
+bool Change(HINI hini, const std::function<void(ProfileContents&)>& change)
+{
+    std::lock_guard lock(registryMutex);
+    std::string path;
+    ProfileContents contents;
+    OpenProfile* open = nullptr;
+    if (hini == HINI_PROFILE) {
+        path = SharedProfilePath();
+        if (path.empty())
+            return false;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        auto shared = ReadSharedProfile();
+        if (!shared)
+            return false;  // writing over what could not be read would lose it
+        contents = std::move(*shared);
+    } else {
+        const auto found = openProfiles.find(hini);
+        if (found == openProfiles.end())
+            return false;
+        open = &found->second;
+        path = open->path;
+        contents = open->contents;
+    }
+    change(contents);
+    if (!ReplaceFileContents(path, FormatProfileText(contents)))
+        return false;
+    if (open)
+        open->contents = std::move(contents);
+    return true;
+}
+
+bool Write(HINI hini, const char* application, const char* key, std::optional<ProfileValue> value)
+{
+    if (!application)
+        return false;
+    return Change(hini, [&](ProfileContents& contents) {
+        if (!key)
+            contents.RemoveApplication(application);
+        else if (!value)
+            contents.RemoveKey(application, key);
+        else
+            contents.Set(application, key, std::move(*value));
+    });
+}
+
+std::int32_t ParseProfileInt(std::string_view text)
+{
+    const bool negative = TakeSpaceAndSign(text);
+    std::size_t at = 0;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        magnitude = std::min(kLimit, magnitude * 10 + (text[at] - '0'));
+    const std::int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::string SharedProfilePath()
+{
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        base = config;
+    } else {
+        const std::string home = HomeDirectory();
+        if (home.empty())
+            return {};
+        base = home + "/.config";
+    }
+    return base + "/tarvikrm/user-profile.ini";
+}
+
+HINI PrfOpenProfile(const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    OpenProfile profile;
+    profile.path = FilePathFor(path);
+    std::string text;
+    if (!ReadWholeFile(profile.path, true, text))
+        return 0;
+    profile.contents = ParseProfileText(text);
+
+    std::lock_guard lock(registryMutex);
+    do {
+        ++lastHandle;
+    } while (lastHandle == 0 || lastHandle == HINI_PROFILE || openProfiles.contains(lastHandle));
+    openProfiles.emplace(lastHandle, std::move(profile));
+    return lastHandle;
+}
+
+bool PrfCloseProfile(HINI hini)
+{
+    std::lock_guard lock(registryMutex);
+    return openProfiles.erase(hini) == 1;
+}
+
+std::uint32_t PrfQueryProfileString(HINI hini, const char* application, const char* key,
+                                    const char* defaultText, char* buffer,
+                                    std::uint32_t bufferLength)
+{
+    if (!buffer || bufferLength == 0)
+        return 0;
+    buffer[0] = '\0';
+    const auto value = Lookup(hini, application, key);
+    std::string_view text;
+    if (value)
+        text = std::string_view(value->bytes.c_str());  // a text ends at its first zero byte
+    else if (defaultText)
+        text = defaultText;
+    else
+        return 0;
+    const std::size_t length = std::min<std::size_t>(text.size(), bufferLength - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::uint32_t>(length + 1);
+}
+
+std::int32_t PrfQueryProfileInt(HINI hini, const char* application, const char* key,
+                                std::int32_t defaultValue)
+{
+    const auto value = Lookup(hini, application, key);
+    return value ? ParseProfileInt(value->bytes.c_str()) : defaultValue;
+}
+
+bool PrfQueryProfileData(HINI hini, const char* application, const char* key, void* buffer,
+                         std::uint32_t* bufferLength)
+{
+    if (!bufferLength)
+        return false;
+    const auto value = Lookup(hini, application, key);
+    if (!value || !buffer) {
+        *bufferLength = 0;
+        return false;
+    }
+    const std::size_t copied = std::min<std::size_t>(value->bytes.size(), *bufferLength);
+    std::memcpy(buffer, value->bytes.data(), copied);
+    *bufferLength = static_cast<std::uint32_t>(copied);
+    return copied == value->bytes.size();
+}
+
+bool PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* text)
+{
+    std::optional<ProfileValue> value;
+    if (text)
+        value = ProfileValue{text, false};
+    return Write(hini, application, key, std::move(value));
+}
+
+bool PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data,
+                         std::uint32_t length)
+{
+    std::optional<ProfileValue> value;
+    if (data)
+        value = ProfileValue{std::string(static_cast<const char*>(data), length), true};
+    return Write(hini, application, key, std::move(value));
+}

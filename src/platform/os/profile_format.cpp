@@ -1,0 +1,357 @@
+#include "platform/os/profile_format.h"
+
+#include "platform/os/number_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// Where a token stands decides which characters would confuse a reader there.
+enum class Place { Application, Key, Value };
+
+constexpr std::string_view kHexPrefix = "hex:";
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// One UTF-8 sequence, strictly as Python's decoder takes it: no overlong forms, no surrogates,
+// nothing above U+10FFFF. Returns its length, 0 when the bytes at `at` are not one.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at, char32_t& codePoint)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    char32_t value = lead & (0xFF >> (length + 1));
+    value = (value << 6) | (byte(at + 1) & 0x3F);
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    codePoint = value;
+    return length;
+}
+
+// Characters that end a line or vanish for some reader wherever they stand.
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// What readers strip from the ends of names and values (Python's notion of white space).
+bool IsWhiteSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool IsSpecialIn(Place place, char32_t c)
+{
+    switch (place) {
+    case Place::Application:
+        return c == '[' || c == ']';
+    case Place::Key:
+        return c == '=' || c == ':';
+    case Place::Value:
+        return false;
+    }
+    return false;
+}
+
+bool StandsLiterally(std::string_view text, Place place)
+{
+    if (text.empty())
+        return place == Place::Value;
+    if (text.front() == '"')
+        return false;
+    if (place == Place::Value && text.starts_with(kHexPrefix))
+        return false;
+    if (place == Place::Key && (text.front() == '[' || text.front() == '#' || text.front() == ';'))
+        return false;
+    if (place == Place::Application && text == "DEFAULT")  // a reader's section for all others
+        return false;
+    char32_t first = 0;
+    char32_t last = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = Utf8SequenceAt(text, at, c);
+        if (length == 0 || IsControl(c) || IsSpecialIn(place, c))
+            return false;
+        if (at == 0)
+            first = c;
+        last = c;
+        at += length;
+    }
+    return !IsWhiteSpace(first) && !IsWhiteSpace(last);
+}
+
+void AppendEscapedByte(std::string& out, unsigned char byte)
+{
+    switch (byte) {
+    case '\\': out += "\\\\"; return;
+    case '"': out += "\\\""; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    default:
+        out += "\\x";
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    }
+}
+
+std::string Quote(std::string_view text, Place place)
+{
+    std::string out = "\"";
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        std::size_t length = Utf8SequenceAt(text, at, c);
+        const bool keep = length != 0 && !IsControl(c) && !IsSpecialIn(place, c) && c != '\\' &&
+                          c != '"';
+        if (keep) {
+            out.append(text.substr(at, length));
+        } else {
+            length = std::max<std::size_t>(length, 1);
+            for (std::size_t i = 0; i < length; ++i)
+                AppendEscapedByte(out, static_cast<unsigned char>(text[at + i]));
+        }
+        at += length;
+    }
+    out += '"';
+    return out;
+}
+
+std::string Encode(std::string_view text, Place place)
+{
+    return StandsLiterally(text, place) ? std::string(text) : Quote(text, place);
+}
+
+std::string EncodeHex(std::string_view bytes)
+{
+    std::string out(kHexPrefix);
+    out.reserve(kHexPrefix.size() + 2 * bytes.size());
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    }
+    return out;
+}
+
+std::optional<std::string> DecodeHex(std::string_view token)
+{
+    if (!token.starts_with(kHexPrefix))
+        return std::nullopt;
+    const std::string_view digits = token.substr(kHexPrefix.size());
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(digits.size() / 2);
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int high = HexDigitValue(digits[i]);
+        const int low = HexDigitValue(digits[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+}
+
+std::optional<std::string> Unquote(std::string_view token)
+{
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return std::nullopt;
+    const std::string_view inner = token.substr(1, token.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        if (c == '"')
+            return std::nullopt;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == inner.size())
+            return std::nullopt;
+        switch (inner[i]) {
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 'x': {
+            if (i + 2 >= inner.size())
+                return std::nullopt;
+            const int high = HexDigitValue(inner[i + 1]);
+            const int low = HexDigitValue(inner[i + 2]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::string DecodeName(std::string_view token)
+{
+    if (auto unquoted = Unquote(token))
+        return *unquoted;
+    return std::string(token);
+}
+
+ProfileValue DecodeValue(std::string_view token)
+{
+    if (auto data = DecodeHex(token))
+        return {std::move(*data), true};
+    if (auto unquoted = Unquote(token))
+        return {std::move(*unquoted), false};
+    return {std::string(token), false};
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    const std::size_t begin = text.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos)
+        return {};
+    const std::size_t end = text.find_last_not_of(kBlanks);
+    return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+const ProfileValue* ProfileContents::Find(std::string_view application, std::string_view key) const
+{
+    for (const auto& app : applications_) {
+        if (app.name != application)
+            continue;
+        for (const auto& [name, value] : app.keys) {
+            if (name == key)
+                return &value;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void ProfileContents::Set(std::string_view application, std::string_view key, ProfileValue value)
+{
+    auto app = std::find_if(applications_.begin(), applications_.end(),
+                            [&](const ProfileApplication& a) { return a.name == application; });
+    if (app == applications_.end()) {
+        applications_.push_back({std::string(application), {}});
+        app = applications_.end() - 1;
+    }
+    for (auto& [name, stored] : app->keys) {
+        if (name == key) {
+            stored = std::move(value);
+            return;
+        }
+    }
+    app->keys.emplace_back(std::string(key), std::move(value));
+}
+
+void ProfileContents::RemoveKey(std::string_view application, std::string_view key)
+{
+    for (auto app = applications_.begin(); app != applications_.end(); ++app) {
+        if (app->name != application)
+            continue;
+        std::erase_if(app->keys, [&](const auto& entry) { return entry.first == key; });
+        if (app->keys.empty())
+            applications_.erase(app);
+        return;
+    }
+}
+
+void ProfileContents::RemoveApplication(std::string_view application)
+{
+    std::erase_if(applications_,
+                  [&](const ProfileApplication& a) { return a.name == application; });
+}
+
+ProfileContents ParseProfileText(std::string_view text)
+{
+    ProfileContents contents;
+    std::optional<std::string> application;  // none: before the first header or after a broken one
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
+        const std::string_view line = TrimBlanks(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 1;
+
+        if (line.empty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            if (line.size() >= 2 && line.back() == ']')
+                application = DecodeName(line.substr(1, line.size() - 2));
+            else
+                application.reset();  // its keys cannot be placed
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!application || equals == std::string_view::npos)
+            continue;
+        const std::string_view key = TrimBlanks(line.substr(0, equals));
+        if (key.empty())
+            continue;
+        const std::string_view value = TrimBlanks(line.substr(equals + 1));
+        contents.Set(*application, DecodeName(key), DecodeValue(value));
+    }
+    return contents;
+}
+
+std::string FormatProfileText(const ProfileContents& contents)
+{
+    std::string out;
+    for (const auto& app : contents.applications()) {
+        if (app.keys.empty())
+            continue;
+        if (!out.empty())
+            out += '\n';
+        out += '[';
+        out += Encode(app.name, Place::Application);
+        out += "]\n";
+        for (const auto& [key, value] : app.keys) {
+            out += Encode(key, Place::Key);
+            out += '=';
+            out += value.binary ? EncodeHex(value.bytes) : Encode(value.bytes, Place::Value);
+            out += '\n';
+        }
+    }
+    return out;
+}

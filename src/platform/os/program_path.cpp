@@ -1,0 +1,20 @@
+#include "platform/os/program_path.h"
+
+#include <unistd.h>
+
+#include <array>
+
+std::string QueryProgramPath()
+{
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string DirectoryOfPath(const std::string& path)
+{
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
