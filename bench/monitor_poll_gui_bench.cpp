@@ -1,7 +1,7 @@
 // What one poll tick of the real monitor window costs next to the two round trips it is made of,
 // how a list rebuild grows with the number of users, and how busy the monitor keeps the processor
 // while it watches a server with both channels up.
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
 #include "bench_support.h"
 #include "monitor/scripted_server.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog templates: the one source of every dialog layout. Positions and sizes are in dialog
 // units with the origin at the lower-left corner of the dialog and y growing upward; the GUI
-// builder (shell/resource_builder.h) turns them into pixels from the dialog font.
+// builder (shell/qt/resource_builder.h) turns them into pixels from the dialog font.
 #include "shell/resources.h"
 
 #include <cstdint>

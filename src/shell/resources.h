@@ -1,7 +1,7 @@
 #pragma once
 // The program's built-in resources as plain data: menus, accelerator tables, dialog templates,
 // the string table and the help tables, each found by its 16-bit id. No window system here; the
-// GUI target turns these tables into Qt widgets (shell/resource_builder.h).
+// GUI target turns these tables into Qt widgets (shell/qt/resource_builder.h).
 //
 // Contract for the other folders (the tables and lookups are filled in by src/shell/):
 #include <cstdint>

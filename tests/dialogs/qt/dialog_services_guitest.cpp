@@ -1,10 +1,10 @@
-#include "dialogs/dialog_services.h"
+#include "dialogs/qt/dialog_services.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "platform/window/qt/screen_metrics.h"
 #include "platform/window/qt/system_pointers.h"
 #include "platform/window/qt/task_size_pos.h"
 #include "platform/window/qt/window_pos.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "monitor/connection_list_model.h"
+#include "monitor/qt/connection_list_model.h"
 
 #include "monitor/capi_texts.h"
 #include "platform/os/code_page.h"

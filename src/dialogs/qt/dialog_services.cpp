@@ -1,4 +1,4 @@
-#include "dialogs/dialog_services.h"
+#include "dialogs/qt/dialog_services.h"
 
 #include "dialogs/dialog_position.h"
 #include "platform/window/qt/frame_client.h"
@@ -8,7 +8,7 @@
 #include "platform/window/qt/system_pointers.h"
 #include "platform/window/qt/task_size_pos.h"
 #include "platform/window/qt/window_pos.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QCloseEvent>
 #include <QDialog>

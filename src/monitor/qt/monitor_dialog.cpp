@@ -1,4 +1,4 @@
-#include "monitor/monitor_dialog.h"
+#include "monitor/qt/monitor_dialog.h"
 
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"

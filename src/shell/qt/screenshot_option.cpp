@@ -1,4 +1,4 @@
-#include "shell/screenshot_option.h"
+#include "shell/qt/screenshot_option.h"
 
 #include <QImageWriter>
 #include <QPixmap>

@@ -1,12 +1,12 @@
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
-#include "monitor/connection_list_model.h"
-#include "monitor/connection_list_view.h"
-#include "monitor/monitor_dialog.h"
+#include "monitor/qt/connection_list_model.h"
+#include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/monitor_dialog.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "scripted_server.h"
+#include "monitor/scripted_server.h"
 #include "shell/program_state.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "platform/help/qt/help_instance.h"
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/dialog_font.h"
+#include "shell/qt/dialog_font.h"
 #include "shell/dialog_templates.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QApplication>
 #include <QCheckBox>

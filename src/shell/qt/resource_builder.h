@@ -57,6 +57,6 @@ void SetTitleFromStringId(QWidget* window, ResourceId id);
 // larger). false: the control shows no images.
 bool SetControlImage(QWidget* control, const QPixmap& image);
 
-// Art (src/shell/art/): a null pixmap or icon when there is no such id.
+// Art (src/shell/qt/art/): a null pixmap or icon when there is no such id.
 QPixmap LoadBitmap(ResourceId id);
 QIcon LoadIcon(ResourceId id);

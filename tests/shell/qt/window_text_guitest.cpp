@@ -1,5 +1,5 @@
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QKeySequence>
 #include <QShortcut>

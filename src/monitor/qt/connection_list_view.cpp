@@ -1,6 +1,6 @@
-#include "monitor/connection_list_view.h"
+#include "monitor/qt/connection_list_view.h"
 
-#include "monitor/connection_list_model.h"
+#include "monitor/qt/connection_list_model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

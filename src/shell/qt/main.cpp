@@ -2,14 +2,14 @@
 // event loop, and the settings saved back at the end, also when a signal asks the program to end.
 #include "config/config_location.h"
 #include "config/settings_store.h"
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/os/program_path.h"
 #include "platform/os/qt/unix_signal_bridge.h"
 #include "shell/program_state.h"
 #include "shell/resources.h"
-#include "shell/screenshot_option.h"
+#include "shell/qt/screenshot_option.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/dialog_font.h"
+#include "shell/qt/dialog_font.h"
 
 #include <QFontMetrics>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "shell/menu_text.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QAbstractButton>
 #include <QLabel>

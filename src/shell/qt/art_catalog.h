@@ -1,6 +1,6 @@
 #pragma once
 // The program's bitmaps and icons: which ids exist and the pictures behind them. The pictures are
-// XPM drawings under shell/art/, compiled in; LoadBitmap and LoadIcon (shell/resource_builder.h)
+// XPM drawings under shell/art/, compiled in; LoadBitmap and LoadIcon (shell/qt/resource_builder.h)
 // turn them into Qt pixmaps and icons.
 #include "shell/resources.h"
 

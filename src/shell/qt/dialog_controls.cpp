@@ -1,9 +1,9 @@
-#include "shell/dialog_controls.h"
+#include "shell/qt/dialog_controls.h"
 
 #include "platform/help/qt/help_instance.h"
-#include "shell/dialog_font.h"
+#include "shell/qt/dialog_font.h"
 #include "shell/menu_text.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

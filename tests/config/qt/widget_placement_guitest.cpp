@@ -1,4 +1,4 @@
-#include "config/placement_qt.h"
+#include "config/qt/widget_placement.h"
 #include "config/settings_store.h"
 #include "platform/window/qt/presentation_params.h"
 #include "platform/window/qt/screen_metrics.h"

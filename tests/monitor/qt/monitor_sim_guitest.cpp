@@ -1,9 +1,9 @@
 // The monitor window against the simulated server, as a user runs them.
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
-#include "monitor/connection_list_view.h"
+#include "monitor/qt/connection_list_view.h"
 #include "shell/program_state.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 // The drawings are XPM text (tools/art/make_art.py writes them), compiled in as C arrays so that
 // the program needs no files at run time. Icons that show the same picture share one drawing.
-#include "shell/art_catalog.h"
+#include "shell/qt/art_catalog.h"
 
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -12,22 +12,22 @@
 
 namespace {
 
-#include "shell/art/computers_32.xpm"
-#include "shell/art/computers_40.xpm"
-#include "shell/art/computers_on_grey_40.xpm"
-#include "shell/art/information_32.xpm"
-#include "shell/art/information_40.xpm"
-#include "shell/art/lamp_green_16.xpm"
-#include "shell/art/lamp_red_16.xpm"
-#include "shell/art/lamp_yellow_16.xpm"
-#include "shell/art/led_green.xpm"
-#include "shell/art/led_red.xpm"
-#include "shell/art/led_unlit.xpm"
-#include "shell/art/led_yellow.xpm"
-#include "shell/art/phone_lifted.xpm"
-#include "shell/art/phone_on_cradle.xpm"
-#include "shell/art/question_32.xpm"
-#include "shell/art/question_40.xpm"
+#include "shell/qt/art/computers_32.xpm"
+#include "shell/qt/art/computers_40.xpm"
+#include "shell/qt/art/computers_on_grey_40.xpm"
+#include "shell/qt/art/information_32.xpm"
+#include "shell/qt/art/information_40.xpm"
+#include "shell/qt/art/lamp_green_16.xpm"
+#include "shell/qt/art/lamp_red_16.xpm"
+#include "shell/qt/art/lamp_yellow_16.xpm"
+#include "shell/qt/art/led_green.xpm"
+#include "shell/qt/art/led_red.xpm"
+#include "shell/qt/art/led_unlit.xpm"
+#include "shell/qt/art/led_yellow.xpm"
+#include "shell/qt/art/phone_lifted.xpm"
+#include "shell/qt/art/phone_on_cradle.xpm"
+#include "shell/qt/art/question_32.xpm"
+#include "shell/qt/art/question_40.xpm"
 
 struct BitmapEntry {
     ResourceId id;

@@ -1,16 +1,16 @@
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
-#include "config/placement_qt.h"
-#include "dialogs/dialog_services.h"
-#include "monitor/connection_list_model.h"
-#include "monitor/connection_list_view.h"
-#include "monitor/monitor_dialog.h"
+#include "config/qt/widget_placement.h"
+#include "dialogs/qt/dialog_services.h"
+#include "monitor/qt/connection_list_model.h"
+#include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/monitor_dialog.h"
 #include "pipe/qt/event_loop_waiter.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/window/qt/presentation_drops.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "shell/program_state.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QApplication>
 #include <QCheckBox>

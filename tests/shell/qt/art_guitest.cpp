@@ -1,5 +1,5 @@
-#include "shell/art_catalog.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/art_catalog.h"
+#include "shell/qt/resource_builder.h"
 
 #include <QIcon>
 #include <QImage>
