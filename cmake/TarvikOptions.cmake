@@ -14,6 +14,10 @@ if(TARVIK_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
   target_link_options(tarvik_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TARVIK_FUZZ)
+  # Coverage for libFuzzer in every library; only the fuzz programs link its main.
+  target_compile_options(tarvik_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 # tarvik_core must stay free of Qt: refuse to configure when one of its files includes a Qt header.
