@@ -3,8 +3,8 @@
 // only links lead to pages of the library.
 #include "fuzz_support.h"
 
-#include "platform/help_library.h"
-#include "platform/help_page.h"
+#include "platform/help/help_library.h"
+#include "platform/help/help_page.h"
 
 #include <array>
 #include <set>

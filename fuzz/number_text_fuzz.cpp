@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 #include "pipe/reply_parsing.h"
-#include "platform/number_text.h"
+#include "platform/os/number_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 // key and value to store (a value starting with 0xFE is binary data, the 0xFE not part of it).
 #include "fuzz_support.h"
 
-#include "platform/profile_format.h"
+#include "platform/os/profile_format.h"
 
 #include <vector>
 
