@@ -1,7 +1,45 @@
 #pragma once
-// Where the configuration profile lives by default: beside the program, named after it, with the
-// extension "INI" (the program tarvikrm keeps tarvikrm.INI in its own directory).
+// Where the configuration profile lives and how start-up settles it. By default the profile sits
+// beside the program, named after the program file with the extension "INI". When it cannot be
+// written there, the user names another directory in the configuration path dialog, and the
+// shared profile remembers that directory under "TARVIKRM" / "INIPath" for as long as the
+// configuration lives away from the program's own directory.
+#include "config/settings.h"
+
+#include <functional>
 #include <string>
 
-// The program's directory, its base name (up to the last '.' after the directory) and "INI".
-std::string DefaultConfigFilePath(const std::string& programPath);
+inline constexpr const char* kSharedProfileApplication = "TARVIKRM";
+inline constexpr const char* kIniPathKey = "INIPath";
+
+struct ConfigLocation {
+    std::string programPath;      // the program file, rebuilt from its parts
+    std::string configDirectory;  // as found or typed; only its drive and directory are used
+    std::string configFilePath;   // the profile: drive and directory of configDirectory, the
+                                  // program's base name, "INI"
+};
+
+// The program's path (queriedProgramPath, or argument0 when the system could not tell it),
+// the program's directory, "INIPath" from the shared profile when it holds one, and the
+// profile path that follows from them.
+ConfigLocation FindConfigLocation(const std::string& queriedProgramPath, const char* argument0);
+
+// What the path dialog shows first: the directory of the profile that just failed, with its
+// trailing separator. The dialog keeps it as configDirectory.
+std::string DirectoryOfFailedProfile(const ConfigLocation& location);
+
+// The dialog's OK: typed becomes configDirectory (unchecked: the next save is the test), and the
+// profile moves to its drive and directory, keeping its base name and extension.
+void TakeChosenDirectory(ConfigLocation& location, const std::string& typed);
+
+// One pass of the path dialog: returns 1 (OK, location changed) or 2 (cancelled or closed).
+using ConfigPathDialogPass = std::function<int(ConfigLocation& location)>;
+
+enum class ConfigOutcome { settled, cancelled };
+
+// Loads settings from the profile (starting from the table's defaults, so that a profile that
+// cannot be opened gives what a new one gives), proves with a save that the profile can be
+// written, running the dialog until a save succeeds or the user gives up, brings "INIPath" up
+// to date and fills in an empty log file path.
+ConfigOutcome SettleConfiguration(Settings& settings, ConfigLocation& location,
+                                  const ConfigPathDialogPass& runDialog);

@@ -173,6 +173,13 @@ int SettingsLoad(Settings& settings, const std::string& path)
     return 1;
 }
 
+void SettingsLoadDefaults(Settings& settings)
+{
+    // No profile is open under handle 0, so every query finds its key missing.
+    for (const auto& row : SettingsTable)
+        LoadRow(0, row, settings);
+}
+
 int SettingsSave(Settings& settings, const std::string& path)
 {
     const ProfileSession profile(path);

@@ -35,6 +35,9 @@ extern const std::array<SettingsRow, 10> SettingsTable;
 // the profile could be opened, 0 when not, and then settings are exactly as they were.
 int SettingsLoad(Settings& settings, const std::string& path);
 
+// Every field as a new, empty profile gives it: each row's default, zeros for the blocks.
+void SettingsLoadDefaults(Settings& settings);
+
 // Sets the version to 1.0 and writes every row, in table order. Returns 1 when all were written,
 // 0 when the profile cannot be opened or a write fails; the rows after a failed one are not tried.
 int SettingsSave(Settings& settings, const std::string& path);

@@ -21,18 +21,10 @@ TempDir::~TempDir()
 }
 
 TempPipeRoot::TempPipeRoot()
+    : pipeDir_("TARVIK_PIPE_DIR", dir_.file("pipe")), runtime_("XDG_RUNTIME_DIR", dir_.file("runtime")),
+      config_("XDG_CONFIG_HOME", dir_.file("config"))
 {
-    if (const char* old = std::getenv("TARVIK_PIPE_DIR")) {
-        previous_ = old;
-        hadPrevious_ = true;
-    }
-    ::setenv("TARVIK_PIPE_DIR", root().c_str(), 1);
-}
-
-TempPipeRoot::~TempPipeRoot()
-{
-    if (hadPrevious_)
-        ::setenv("TARVIK_PIPE_DIR", previous_.c_str(), 1);
-    else
-        ::unsetenv("TARVIK_PIPE_DIR");
+    // A runtime directory is the user's own, mode 0700, as the session makes it.
+    std::filesystem::create_directory(runtimeDir());
+    std::filesystem::permissions(runtimeDir(), std::filesystem::perms::owner_all);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it when the test ends.
+#include "support/scoped_env.h"
+
 #include <string>
 
 class TempDir {
@@ -16,18 +18,23 @@ private:
     std::string path_;
 };
 
-// A private pipe root for one test: TARVIK_PIPE_DIR points into a TempDir while it lives.
+// A private pipe root for one test: TARVIK_PIPE_DIR points into a TempDir while it lives. The
+// runtime and configuration directories (XDG_RUNTIME_DIR, XDG_CONFIG_HOME) point there too, so
+// that a program the test starts meets neither another test's running monitor nor its shared
+// profile.
 class TempPipeRoot {
 public:
     TempPipeRoot();
-    ~TempPipeRoot();
     TempPipeRoot(const TempPipeRoot&) = delete;
     TempPipeRoot& operator=(const TempPipeRoot&) = delete;
 
     std::string root() const { return dir_.file("pipe"); }
+    std::string runtimeDir() const { return dir_.file("runtime"); }
+    std::string configHome() const { return dir_.file("config"); }
 
 private:
     TempDir dir_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    ScopedEnv pipeDir_;
+    ScopedEnv runtime_;
+    ScopedEnv config_;
 };
