@@ -20,6 +20,7 @@ struct ProgramState {
 
     std::string programPath;
     std::string configFilePath;
+    int iconify = 0;  // the ICONIFY switch: the monitor window starts minimised
 
     // Start-up's first contents of both samples: state 'R', no user, the current time.
     void ResetChannelSamples()

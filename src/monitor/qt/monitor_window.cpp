@@ -101,6 +101,13 @@ QMainWindow* MonitorWindow::Frame() const { return frame_.get(); }
 
 bool MonitorWindow::Create(HelpInstance* helpInstance, QWidget* owner)
 {
+    auto record = std::make_unique<WindowDataRecord>();
+    record->helpInstance = helpInstance;
+    return Create(std::move(record), owner);
+}
+
+bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* owner)
+{
     if (owner && WindowId(owner) == FID_CLIENT)
         owner = owner->parentWidget();
     frame_ = std::make_unique<FrameWindow>(*this, owner);
@@ -111,14 +118,14 @@ bool MonitorWindow::Create(HelpInstance* helpInstance, QWidget* owner)
     if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command))
         frame_->setMenuBar(menu);
     AttachAcceleratorTable(kMonitorId, frame_.get(), command);
-    if (!BuildClient(helpInstance)) {
+    if (!BuildClient(std::move(record))) {
         frame_.reset();
         return false;
     }
     return true;
 }
 
-bool MonitorWindow::BuildClient(HelpInstance* helpInstance)
+bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
 {
     dialog_ = new MonitorDialog;
     if (!BuildDialogFromTemplate(kMonitorId, dialog_)) {
@@ -131,8 +138,6 @@ bool MonitorWindow::BuildClient(HelpInstance* helpInstance)
 
     // Hosted: the services make the dialog the frame's client, size and place the frame, and
     // pass size changes on. The window saves its placement itself on close.
-    auto record = std::make_unique<WindowDataRecord>();
-    record->helpInstance = helpInstance;
     DialogServiceHandlers handlers;
     handlers.size = [this](QSize, QSize) { dialog_->LayOut(); };
     handlers.passesClose = false;
@@ -328,9 +333,19 @@ void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(pos
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance,
                                                    QWidget* owner, ServerWaits waits)
 {
+    auto record = std::make_unique<WindowDataRecord>();
+    record->helpInstance = helpInstance;
+    return CreateMonitorWindow(state, std::move(record), owner, waits);
+}
+
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::unique_ptr<WindowDataRecord> record,
+                                                   QWidget* owner, ServerWaits waits)
+{
     auto window = std::make_unique<MonitorWindow>(state, waits);
-    if (!window->Create(helpInstance, owner))
+    if (!window->Create(std::move(record), owner))
         return nullptr;
+    if (state.iconify)
+        window->Frame()->setWindowState(window->Frame()->windowState() | Qt::WindowMinimized);
     window->Frame()->show();
     return window;
 }

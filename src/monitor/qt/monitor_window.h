@@ -24,6 +24,7 @@ class QMainWindow;
 class QSlider;
 class QTimer;
 struct ProgramState;
+struct WindowDataRecord;
 
 inline constexpr int kBlinkTimerId = 99;
 inline constexpr int kPollTimerId = 100;
@@ -42,7 +43,9 @@ public:
     MonitorWindow(const MonitorWindow&) = delete;
     MonitorWindow& operator=(const MonitorWindow&) = delete;
 
-    // Creates the frame and its client and initialises them; the frame stays hidden.
+    // Creates the frame and its client and initialises them; the frame stays hidden. The window
+    // data record (its help instance) goes to the client's dialog services.
+    bool Create(std::unique_ptr<WindowDataRecord> record, QWidget* owner);
     bool Create(HelpInstance* helpInstance, QWidget* owner);
 
     QMainWindow* Frame() const;
@@ -86,7 +89,7 @@ public:
 
 private:
     class FrameWindow;
-    bool BuildClient(HelpInstance* helpInstance);
+    bool BuildClient(std::unique_ptr<WindowDataRecord> record);
     void ReplaceListControl();
     void PlaceLeds();
     void SetUpColumnTitles();
@@ -109,8 +112,10 @@ private:
     std::map<LedBitmap, QPixmap> bitmaps_;
 };
 
-// Creates, initialises and shows the monitor window; nullptr when the frame or its client cannot
-// be made. helpInstance (null: none) is associated with the frame; an owner that is a frame's
-// client is replaced by that frame.
+// Creates, initialises and shows the monitor window (minimised when state.iconify is set);
+// nullptr when the frame or its client cannot be made. The record's help instance (null: none)
+// is associated with the frame; an owner that is a frame's client is replaced by that frame.
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::unique_ptr<WindowDataRecord> record,
+                                                   QWidget* owner = nullptr, ServerWaits waits = ServerWaits::inPlace);
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance = nullptr,
                                                    QWidget* owner = nullptr, ServerWaits waits = ServerWaits::inPlace);

@@ -1,50 +1,141 @@
-// The monitor program: settings from the profile beside the program, the monitor window, the
-// event loop, and the settings saved back at the end, also when a signal asks the program to end.
+// The monitor program: one per user and desktop. Start-up runs once, in this order: the check
+// for a running monitor, the window system, the window data record, the help instance, the
+// configuration (found, loaded and proved writable), the command line, the channel samples and
+// the monitor window; then the event loop. Shutdown follows the loop: close the pipe, save, let
+// a new start run, drop help, the window and the window system.
 #include "config/config_location.h"
+#include "config/qt/config_path_dialog.h"
 #include "config/settings_store.h"
+#include "dialogs/window_data_record.h"
 #include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/os/program_path.h"
+#include "platform/os/run_marker.h"
+#include "platform/os/signal_pipe.h"
 #include "platform/os/qt/unix_signal_bridge.h"
+#include "shell/command_line.h"
+#include "shell/program_info.h"
 #include "shell/program_state.h"
 #include "shell/resources.h"
 #include "shell/qt/screenshot_option.h"
+#include "shell/qt/switch_listener.h"
+#include "shell/qt/window_system.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// --help and --version answer before anything else and touch nothing.
+bool AnswerInfoRequest(int argc, char** argv)
+{
+    switch (FindInfoRequest(argc, argv)) {
+    case InfoRequest::help:
+        std::fputs(UsageText().c_str(), stdout);
+        return true;
+    case InfoRequest::version:
+        std::fputs(VersionText().c_str(), stdout);
+        return true;
+    case InfoRequest::none:
+        return false;
+    }
+    return false;
+}
+
+void ApplyCommandLine(const CommandLineSwitches& switches, ProgramState& state)
+{
+    if (switches.pipeName) {
+        const std::size_t length = std::min(switches.pipeName->size(), kTextFieldSize - 1);
+        std::memcpy(state.settings.pipeName, switches.pipeName->data(), length);
+        state.settings.pipeName[length] = '\0';
+    }
+    if (switches.iconify)
+        state.iconify = 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    // A signal from here on waits for the event loop, which closes whatever window is open.
+    InstallSignalPipe();
+    if (AnswerInfoRequest(argc, argv))
+        return 0;
+
+    // Single instance, before the window system: a running monitor comes to the front.
+    RunMarker runMarker;
+    switch (runMarker.OpenOrCreate()) {
+    case RunMarkerStatus::anotherRuns:
+        runMarker.SwitchToRunning();
+        return 0;
+    case RunMarkerStatus::unguarded:
+        std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
+                     runMarker.Reason().c_str());
+        break;
+    case RunMarkerStatus::created:
+        break;
+    }
+
     const ScreenshotOption screenshot = TakeScreenshotOption(argc, argv);
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
     QApplication::setApplicationName("tarvikrm");
     QApplication::setDesktopFileName("tarvikrm");
+    UnixSignalBridge signalBridge(nullptr);
 
-    ProgramState state;
-    state.programPath = QueryProgramPath();
-    if (state.programPath.empty() && argc > 0)
-        state.programPath = argv[0];
-    state.configFilePath = DefaultConfigFilePath(state.programPath);
-    SettingsLoad(state.settings, state.configFilePath);
-    state.ResetChannelSamples();
+    // The window data record; the path dialog reads the help instance from it.
+    auto windowData = std::make_unique<WindowDataRecord>();
+    WindowDataRecord* const programWindowData = windowData.get();
 
     HelpInit helpInit;
     helpInit.helpTable = HelpTable();
-    const std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
+    std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
+    programWindowData->helpInstance = help.get();
 
-    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, help.get(), nullptr, ServerWaits::inEventLoop);
+    // Configuration. A signal while the path dialog is open closes it: the program ends with
+    // 0 and saves nothing.
+    ProgramState state;
+    ConfigLocation location = FindConfigLocation(QueryProgramPath(), argc > 0 ? argv[0] : nullptr);
+    signalBridge.SetHandler([](int) {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    const ConfigOutcome configuration = SettleConfiguration(state.settings, location, [&](ConfigLocation& at) {
+        return RunConfigPathDialog(at, programWindowData->helpInstance);
+    });
+    if (configuration == ConfigOutcome::cancelled)
+        return 0;
+    state.programPath = location.programPath;
+    state.configFilePath = location.configFilePath;
+
+    // Qt has taken its own options out of the arguments by now.
+    ApplyCommandLine(ParseCommandLine(argc, argv), state);
+    state.ResetChannelSamples();
+
+    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
     if (!monitor)
         return 1;
-
     // A signal closes the window as the user would, so the close handling stores the placement.
-    UnixSignalBridge signalBridge([&monitor](int) { monitor->Frame()->close(); });
+    signalBridge.SetHandler([&monitor](int) { monitor->Frame()->close(); });
+    std::unique_ptr<SwitchListener> switchListener;
+    if (runMarker.ListenSocket() >= 0)
+        switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] { SwitchToWindow(monitor->Frame()); });
     if (screenshot.requested())
         ScheduleScreenshot(screenshot, monitor->Frame());
 
     QApplication::exec();
 
+    signalBridge.SetHandler(nullptr);
     PipeClose(state.commandPipeHandle);
     SettingsSave(state.settings, state.configFilePath);
+    switchListener.reset();
+    runMarker.Release();
+    help.reset();
+    monitor.reset();
+    application.reset();
     return 0;
 }

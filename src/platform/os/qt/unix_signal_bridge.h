@@ -1,6 +1,8 @@
 #pragma once
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the GUI thread, so that the program closes its
 // window the ordinary way (and saves its settings) instead of dying where the signal struck.
+// Signals that came before the bridge (platform/signal_pipe.h installed early) are delivered
+// when the event loop first runs.
 #include <QObject>
 
 #include <functional>
@@ -12,6 +14,8 @@ class UnixSignalBridge : public QObject {
 public:
     // onSignal runs in the event loop, once per signal received. One bridge per process.
     explicit UnixSignalBridge(std::function<void(int signalNumber)> onSignal, QObject* parent = nullptr);
+    // What a signal does from now on; an empty handler drops the signals.
+    void SetHandler(std::function<void(int signalNumber)> onSignal);
     ~UnixSignalBridge() override;
 
     // False when the self-pipe or the handlers could not be set up; the program runs on without.
@@ -21,5 +25,6 @@ private:
     void drain();
 
     std::function<void(int)> onSignal_;
+    int readFd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -1,0 +1,77 @@
+#include "config/qt/config_path_dialog.h"
+
+#include "dialogs/qt/dialog_services.h"
+#include "platform/help/qt/help_instance.h"
+#include "platform/window/qt/qt_window_ids.h"
+#include "shell/qt/resource_builder.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <memory>
+
+ConfigPathDialog::ConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
+    : QDialog(nullptr), location_(location)
+{
+    SetWindowId(this, kDialogId);
+    BuildDialogFromTemplate(kDialogId, this);
+    entry_ = qobject_cast<QLineEdit*>(WindowFromId(this, kEntryId));
+    for (const ResourceId id : {kOkId, kCancelId}) {
+        if (auto* button = qobject_cast<QAbstractButton*>(WindowFromId(this, id)))
+            connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id); });
+    }
+
+    DialogServiceProc::InitDialog(this, this, nullptr);
+    AssociateHelpInstance(helpInstance, this);
+    InstallHelpKeys(this);
+    SetTitleFromStringId(this, kTitleString);
+    // The directory of the profile that just failed, for the user to change.
+    location_.configDirectory = DirectoryOfFailedProfile(location_);
+    if (entry_)
+        entry_->setText(QString::fromStdString(location_.configDirectory));
+}
+
+ConfigPathDialog::~ConfigPathDialog()
+{
+    AssociateHelpInstance(nullptr, this);
+    DialogServiceProc::Destroy(this, this);
+}
+
+void ConfigPathDialog::Command(ResourceId id)
+{
+    if (id == kOkId) {
+        TakeChosenDirectory(location_, entry_ ? entry_->text().toStdString() : std::string());
+        done(1);
+    } else if (id == kCancelId) {
+        done(DID_CANCEL);
+    }
+}
+
+void ConfigPathDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // a command the dialog does not handle
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+ConfigPathDialog* OpenConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
+{
+    auto* dialog = new ConfigPathDialog(location, helpInstance);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    if (dialog->Entry())
+        dialog->Entry()->setFocus(Qt::ActiveWindowFocusReason);
+    return dialog;
+}
+
+int RunConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
+{
+    // Closing the window ends the dialog through the dialog services, which also schedule its
+    // deletion; deleting it here drops that.
+    const std::unique_ptr<ConfigPathDialog> dialog(OpenConfigPathDialog(location, helpInstance));
+    return dialog->exec() == 1 ? 1 : DID_CANCEL;
+}
