@@ -75,8 +75,8 @@ void BM_PollTickAgainstSimulator(benchmark::State& state)
         state.SkipWithError("no monitor or no users");
         return;
     }
-    ConnectUser(program, window->Controller().Rows()[0].name, true);
-    ConnectUser(program, window->Controller().Rows()[1].name, true);
+    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
+    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
     for (auto _ : state)
         window->Controller().Poll();
     window.reset();
@@ -162,8 +162,8 @@ void BM_WatchBusySimulator(benchmark::State& state)
         state.SkipWithError("no monitor or no users");
         return;
     }
-    ConnectUser(program, window->Controller().Rows()[0].name, true);
-    ConnectUser(program, window->Controller().Rows()[1].name, true);
+    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
+    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
     for (auto _ : state) {
         const double cpuBefore = ProcessCpuSeconds();
         QTimer::singleShot(seconds * 1000, &Application(), [] { QCoreApplication::quit(); });

@@ -123,7 +123,7 @@ void BM_QueryChannelStatus(benchmark::State& state)
     std::strcpy(program.settings.pipeName, "\\PIPE\\TARVIK.CMD");
     ChannelStatus sample;
     for (auto _ : state)
-        if (QueryChannelStatus(program, 0, &sample) != 0)
+        if (QueryChannelStatus(CommandPipeOf(program), program.clock, 0, &sample) != 0)
             state.SkipWithError("query failed");
     PipeClose(program.commandPipeHandle);
 }

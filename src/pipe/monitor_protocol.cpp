@@ -1,7 +1,6 @@
 #include "pipe/monitor_protocol.h"
 
 #include "pipe/reply_parsing.h"
-#include "shell/program_state.h"
 
 #include <string>
 #include <string_view>
@@ -67,13 +66,12 @@ Command AutodialCommand(const std::string& userName, bool on)
     return UserCommand(userName, "CHANGEUSER " + userName + " AUTODIAL " + (on ? "ON" : "OFF"));
 }
 
-os2::Result Transact(ProgramState& state, const Command& command)
+os2::Result Transact(const CommandPipe& pipe, const Command& command)
 {
     if (command.refused != os2::NO_ERROR)
         return command.refused;
     std::string reply;
-    const os2::Result result = PipeTransact(CommandPipeOf(state).Name(), &state.commandPipeHandle, command.request,
-                                            reply, state.pipeReplyTimeout);
+    const os2::Result result = PipeTransact(pipe.Name(), pipe.handle, command.request, reply, pipe.ReplyTimeout());
     return result != os2::NO_ERROR ? result : command.read(reply);
 }
 
@@ -94,24 +92,25 @@ void Ask(PipeRequestQueue& queue, Command command, ResultHandler done)
 
 }  // namespace
 
-os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, ChannelStatus* status)
+os2::Result QueryChannelStatus(const CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
+                               ChannelStatus* status)
 {
-    return Transact(state, ChannelStatusCommand(state.clock, channel, status));
+    return Transact(pipe, ChannelStatusCommand(clock, channel, status));
 }
 
-os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry)
+os2::Result QueryUser(const CommandPipe& pipe, bool first, UserEntry* entry)
 {
-    return Transact(state, UserQueryCommand(first, entry));
+    return Transact(pipe, UserQueryCommand(first, entry));
 }
 
-os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial)
+os2::Result ConnectUser(const CommandPipe& pipe, const std::string& userName, bool dial)
 {
-    return Transact(state, ConnectCommand(userName, dial));
+    return Transact(pipe, ConnectCommand(userName, dial));
 }
 
-os2::Result SetUserAutodial(ProgramState& state, const std::string& userName, bool on)
+os2::Result SetUserAutodial(const CommandPipe& pipe, const std::string& userName, bool on)
 {
-    return Transact(state, AutodialCommand(userName, on));
+    return Transact(pipe, AutodialCommand(userName, on));
 }
 
 void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, ChannelStatus* status,

@@ -3,52 +3,29 @@
 // comes twice over one set of rules: as a call that waits for its reply (tools, tests), and as a
 // request on a PipeRequestQueue whose handler gets the result when the reply is there (the
 // monitor window, which never waits).
+#include "pipe/command_pipe.h"
 #include "pipe/pipe_request_queue.h"
 #include "pipe/pipe_transport.h"
+#include "pipe/server_records.h"
 #include "platform/os/calendar_clock.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-struct ProgramState;
-
-// One sample of one B channel. Texts are code page 850 bytes as the server sent them.
-struct ChannelStatus {
-    char state = 0;
-    std::string userName;
-    std::int32_t channel = 0;
-    std::uint32_t rxBytes = 0;
-    std::uint32_t txBytes = 0;
-    std::uint32_t rxPackets = 0;
-    std::uint32_t txPackets = 0;
-    std::int32_t seconds = 0;
-    std::uint32_t bytesPerSecond = 0;
-    std::uint32_t costs = 0;
-    std::int32_t capiStatus = 0;
-    std::int32_t sampleTime = 0;
-
-    bool operator==(const ChannelStatus&) const = default;
-};
-
-// One user (connection) the server knows.
-struct UserEntry {
-    std::string name;
-    std::string number;
-    std::string protocol;
-};
-
 inline constexpr std::size_t kRequestBufferSize = 64;  // a request has at most 63 characters
 
-// Each sends one request through PipeTransact with state.settings.pipeName and
-// state.commandPipeHandle and returns 0 or an OS/2 code (87, 111, 153, 230, 640, or the
+// Each sends one request through PipeTransact on the command pipe (its name, handle slot and reply
+// time-out) and returns 0 or an OS/2 code (87, 111, 153, 230, 640, or the
 // transport's code). A record passed in is changed only on success. A user name goes out as the
 // bytes it holds; one with a space or a zero byte is refused with 87 and a request longer than 63
 // characters with 111, in both cases before anything is sent.
-os2::Result QueryChannelStatus(ProgramState& state, std::int32_t channel, ChannelStatus* status);
-os2::Result QueryUser(ProgramState& state, bool first, UserEntry* entry);
-os2::Result ConnectUser(ProgramState& state, const std::string& userName, bool dial);
-os2::Result SetUserAutodial(ProgramState& state, const std::string& userName, bool on);
+// A channel sample is stamped with clock's time when its reply arrives.
+os2::Result QueryChannelStatus(const CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
+                               ChannelStatus* status);
+os2::Result QueryUser(const CommandPipe& pipe, bool first, UserEntry* entry);
+os2::Result ConnectUser(const CommandPipe& pipe, const std::string& userName, bool dial);
+os2::Result SetUserAutodial(const CommandPipe& pipe, const std::string& userName, bool on);
 
 // The same four on a queue: the request is asked (see PipeRequestQueue::Ask for the order) and
 // done gets the code above once the reply or the failure is there. The record must live until

@@ -1,6 +1,7 @@
 #pragma once
 // The command pipe: one request message out, one reply message back, opened lazily and closed by
 // any exchange that fails, so that the next one opens it again.
+#include "pipe/command_pipe.h"
 #include "platform/os/os2_codes.h"
 
 #include <chrono>
@@ -8,13 +9,7 @@
 #include <string>
 #include <string_view>
 
-using PipeHandle = std::uint32_t;  // 0: not open
-
 inline constexpr std::size_t kPipeReplySize = 256;
-
-// How long one exchange waits for the server. A healthy local server answers in microseconds; one
-// that never answers must not hold up the window for good.
-inline constexpr std::chrono::milliseconds kPipeReplyTimeout{2000};
 
 // Opens the named pipe; 0 when that fails.
 PipeHandle PipeOpen(std::string_view pipeName);

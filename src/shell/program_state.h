@@ -3,8 +3,7 @@
 // samples. The program entry makes one; tests make their own.
 #include "config/settings.h"
 #include "pipe/command_pipe.h"
-#include "pipe/monitor_protocol.h"
-#include "pipe/pipe_transport.h"
+#include "pipe/server_records.h"
 #include "platform/os/calendar_clock.h"
 
 #include <array>

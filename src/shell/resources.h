@@ -4,12 +4,13 @@
 // GUI target turns these tables into Qt widgets (shell/qt/resource_builder.h).
 //
 // Contract for the other folders (the tables and lookups are filled in by src/shell/):
+#include "platform/help/help_table.h"
+#include "platform/window/resource_id.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-
-using ResourceId = std::uint16_t;
 
 // ---- menus -------------------------------------------------------------------------------
 struct MenuItemTemplate {
@@ -50,16 +51,6 @@ std::optional<std::string> LoadStringFormatted(ResourceId id, ...);
 struct DialogTemplate;
 const DialogTemplate* FindDialogTemplate(ResourceId id);
 
-// ---- help tables -------------------------------------------------------------------------
-struct HelpSubtableEntry {
-    ResourceId itemId = 0;      // a control or menu item of the window
-    std::uint16_t panel = 0;
-};
-struct HelpTableEntry {
-    ResourceId windowId = 0;
-    ResourceId subtableId = 0;
-    std::uint16_t extendedHelpPanel = 0;
-    std::span<const HelpSubtableEntry> subtable;
-};
+// ---- help tables (the entry types are the help manager's, platform/help/help_table.h) --------
 const HelpTableEntry* FindHelpTableEntry(ResourceId windowId);  // nullptr: the window has no help
 std::span<const HelpTableEntry> HelpTable();

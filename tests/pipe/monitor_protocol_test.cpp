@@ -35,10 +35,10 @@ TEST_F(MonitorProtocolTest, ChannelSamplesAreStampedByTheClockAndRatedAgainstThe
     server.Push({Server::Text("S 0 anna G 1000 10 2000 20 60 3 X 0"),
                  Server::Text("S 1 anna G 1600 16 3000 30 62 4 X 3490")});
     ChannelStatus sample;
-    ASSERT_EQ(QueryChannelStatus(state, 0, &sample), 0u);
+    ASSERT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), 0u);
     EXPECT_EQ(sample.sampleTime, 5000);
     now += 2;
-    ASSERT_EQ(QueryChannelStatus(state, 1, &sample), 0u);
+    ASSERT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 1, &sample), 0u);
     EXPECT_EQ(sample.sampleTime, 5002);
     EXPECT_EQ(sample.bytesPerSecond, 800u);
     EXPECT_EQ(sample.capiStatus, 0x3490);
@@ -54,21 +54,21 @@ TEST_F(MonitorProtocolTest, AFailedChannelQueryLeavesTheSampleAsItWas)
     sample.userName = "anna";
     sample.sampleTime = 4000;
     const ChannelStatus before = sample;
-    EXPECT_EQ(QueryChannelStatus(state, 0, &sample), os2::ERROR_INVALID_LIST_FORMAT);
+    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_INVALID_LIST_FORMAT);
     EXPECT_EQ(sample, before);
-    EXPECT_EQ(QueryChannelStatus(state, 0, &sample), os2::ERROR_BROKEN_PIPE);
+    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_BROKEN_PIPE);
     EXPECT_EQ(sample, before);
     EXPECT_EQ(state.commandPipeHandle, 0u);
     server.Stop();
-    EXPECT_EQ(QueryChannelStatus(state, 0, &sample), os2::ERROR_BAD_PIPE);
+    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_BAD_PIPE);
     EXPECT_EQ(sample, before);
 }
 
 TEST_F(MonitorProtocolTest, AMissingRecordIsRefusedBeforeAnythingIsSent)
 {
     Server server;
-    EXPECT_EQ(QueryChannelStatus(state, 0, nullptr), os2::ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(QueryUser(state, true, nullptr), os2::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, nullptr), os2::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(QueryUser(CommandPipeOf(state), true, nullptr), os2::ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(state.commandPipeHandle, 0u);
 }
@@ -79,13 +79,13 @@ TEST_F(MonitorProtocolTest, TheUserListIsReadUntilAShortReplyAndNamesGoBackAsThe
     server.Push({Server::Text("USER M\x81ller 0301234 X.75"), Server::Text("USER bert 555 HDLC"), Server::Text("")});
     std::vector<UserEntry> users;
     UserEntry entry;
-    for (bool first = true; QueryUser(state, first, &entry) == 0; first = false)
+    for (bool first = true; QueryUser(CommandPipeOf(state), first, &entry) == 0; first = false)
         users.push_back(entry);
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[0].name, "M\x81ller");
     EXPECT_EQ(users[1].protocol, "HDLC");
 
-    EXPECT_EQ(ConnectUser(state, users[0].name, true), 0u);
+    EXPECT_EQ(ConnectUser(CommandPipeOf(state), users[0].name, true), 0u);
     EXPECT_EQ(server.Requests(), (Requests{"FIRSTUSER", "NEXTUSER", "NEXTUSER", "CONNECT M\x81ller"}));
 }
 
@@ -93,7 +93,7 @@ TEST_F(MonitorProtocolTest, CommandsSendTheirRequestAndFailOnlyOnATimeoutReply)
 {
     Server server;
     const struct {
-        os2::Result (*command)(ProgramState&, const std::string&, bool);
+        os2::Result (*command)(const CommandPipe&, const std::string&, bool);
         const char* name;
         bool flag;
         const char* reply;
@@ -110,7 +110,7 @@ TEST_F(MonitorProtocolTest, CommandsSendTheirRequestAndFailOnlyOnATimeoutReply)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
         server.Push(Server::Text(c.reply));
-        EXPECT_EQ(c.command(state, c.name, c.flag), c.expected);
+        EXPECT_EQ(c.command(CommandPipeOf(state), c.name, c.flag), c.expected);
         expected.push_back(c.request);
     }
     EXPECT_EQ(server.Requests(), expected);
@@ -125,7 +125,7 @@ TEST_F(MonitorProtocolTest, ANameThatWouldChangeOrOverflowTheRequestIsRefusedUns
     const std::string fits63AutoOff(39, 'a');   // "CHANGEUSER " + 39 + " AUTODIAL OFF"
     const std::string fits63AutoOn(40, 'a');    // "CHANGEUSER " + 40 + " AUTODIAL ON"
     const struct {
-        os2::Result (*command)(ProgramState&, const std::string&, bool);
+        os2::Result (*command)(const CommandPipe&, const std::string&, bool);
         std::string name;
         bool flag;
         os2::Result expected;
@@ -144,7 +144,7 @@ TEST_F(MonitorProtocolTest, ANameThatWouldChangeOrOverflowTheRequestIsRefusedUns
     std::size_t sent = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.command(state, c.name, c.flag), c.expected);
+        EXPECT_EQ(c.command(CommandPipeOf(state), c.name, c.flag), c.expected);
         if (c.expected == 0)
             ++sent;
         const Requests requests = server.Requests();

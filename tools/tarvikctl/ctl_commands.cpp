@@ -53,7 +53,7 @@ int Status(ProgramState& state, const CtlOptions& options, std::FILE* out, std::
     std::vector<std::string> objects;
     for (const std::int32_t channel : channels) {
         ChannelStatus& sample = state.channelSamples[static_cast<std::size_t>(channel)];
-        const os2::Result result = QueryChannelStatus(state, channel, &sample);
+        const os2::Result result = QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &sample);
         if (result != os2::NO_ERROR) {
             Fail(err, "CHANNELSTATUS " + std::to_string(channel), result, options.pipeName);
             return kFailure;
@@ -77,7 +77,7 @@ int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
     const auto channels = ChannelsOf(options);
     // A first, silent sample gives the rate of the first shown one something to compare with.
     for (const std::int32_t channel : channels)
-        QueryChannelStatus(state, channel, &state.channelSamples[static_cast<std::size_t>(channel)]);
+        QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &state.channelSamples[static_cast<std::size_t>(channel)]);
     auto next = std::chrono::steady_clock::now();
     int status = 0;
     for (long round = 0; !watchStopped && (!options.count || round < *options.count); ++round) {
@@ -90,7 +90,7 @@ int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
         status = 0;
         for (const std::int32_t channel : channels) {
             ChannelStatus& sample = state.channelSamples[static_cast<std::size_t>(channel)];
-            const os2::Result result = QueryChannelStatus(state, channel, &sample);
+            const os2::Result result = QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &sample);
             if (result != os2::NO_ERROR) {
                 // Like the monitor, keep sampling: the server may come back.
                 Fail(err, "CHANNELSTATUS " + std::to_string(channel), result, options.pipeName);
@@ -112,7 +112,7 @@ int Users(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
     std::vector<UserEntry> users;
     for (bool first = true;; first = false) {
         UserEntry entry;
-        const os2::Result result = QueryUser(state, first, &entry);
+        const os2::Result result = QueryUser(CommandPipeOf(state), first, &entry);
         if (result == os2::ERROR_INVALID_LIST_FORMAT)
             break;  // the end of the list
         if (result != os2::NO_ERROR) {
@@ -138,17 +138,17 @@ int UserCommand(ProgramState& state, const CtlOptions& options, std::FILE* out, 
     const char* command = "";
     switch (options.command) {
     case CtlOptions::Command::Connect:
-        result = ConnectUser(state, *name, true);
+        result = ConnectUser(CommandPipeOf(state), *name, true);
         what = "CONNECT " + options.userName;
         command = "connect";
         break;
     case CtlOptions::Command::Disconnect:
-        result = ConnectUser(state, *name, false);
+        result = ConnectUser(CommandPipeOf(state), *name, false);
         what = "DISCONNECT " + options.userName;
         command = "disconnect";
         break;
     default:
-        result = SetUserAutodial(state, *name, options.autodialOn);
+        result = SetUserAutodial(CommandPipeOf(state), *name, options.autodialOn);
         what = "CHANGEUSER " + options.userName + " AUTODIAL " + (options.autodialOn ? "ON" : "OFF");
         command = "autodial";
         break;

@@ -2,7 +2,7 @@
 // Which panel answers a help request, from a help table: the extended help of a window and the
 // help for one of its controls or menu items.
 #include "platform/help/help_library.h"
-#include "shell/resources.h"
+#include "platform/help/help_table.h"
 
 #include <optional>
 #include <span>

@@ -9,7 +9,7 @@
 // highlighted menu item to a panel.
 #include "platform/help/help_library.h"
 #include "platform/help/help_page.h"
-#include "shell/resources.h"
+#include "platform/help/help_table.h"
 
 #include <QObject>
 #include <QPointer>
