@@ -7,6 +7,8 @@
 #include "shell/program_state.h"
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 
 int MeterPosition(std::uint32_t bytesPerSecond)
 {
@@ -307,4 +309,83 @@ void MonitorController::AutodialClicked()
                                view_.SetAutodialCheck(answered.autodial);
                            view_.RefreshRow(row, RowRefresh::reposition);
                        });
+}
+
+void MonitorController::Command(ResourceId id)
+{
+    using namespace command_id;
+    if (const auto translated = TranslatePopupCommand(id)) {
+        Command(*translated);
+        return;
+    }
+    switch (id) {
+    case kQuit:
+        view_.CloseFrame();
+        return;
+    case kDial:
+        Dial();
+        return;
+    case kHangUp:
+        HangUp();
+        return;
+    case kDialButton:
+        Command(kDial);
+        return;
+    case kHangUpButton:
+        Command(kHangUp);
+        return;
+    case kPipeName:
+        ChangePipeName();
+        return;
+    case kHelpIndex:
+        view_.ShowHelpIndex();
+        return;
+    case kExtendedHelp:
+        view_.ShowExtendedHelp();
+        return;
+    case kHelpOnHelp:
+        view_.DisplayHelp(kHelpOnHelpPanel);
+        return;
+    case kKeysHelp:
+        view_.DisplayHelp(kKeysHelpPanel);
+        return;
+    case kProductInfo:
+        view_.RunProductInfoDialog();
+        return;
+    case kAlwaysOnTop:
+        state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
+        return;
+    case kColumnTitles:
+        ToggleColumnTitles();
+        return;
+    default:
+        if (const auto bit = ColumnBitOfCommand(id))
+            ToggleColumn(*bit);
+        return;
+    }
+}
+
+// OK with a name that differs other than in letter case gives up the open pipe; the next request
+// opens the pipe by the new name, and the poll then sees the handle change and rebuilds the list.
+void MonitorController::ChangePipeName()
+{
+    char previous[sizeof state_.settings.pipeName];
+    std::memcpy(previous, state_.settings.pipeName, sizeof previous);
+    if (view_.RunPipeNameDialog() != 1)
+        return;
+    if (::strcasecmp(previous, state_.settings.pipeName) == 0)
+        return;
+    PipeClose(state_.commandPipeHandle);
+    state_.commandPipeHandle = 0;
+}
+
+MenuContext MonitorController::CurrentMenuContext() const
+{
+    MenuContext context;
+    if (const auto row = Selected())
+        context.selected = &rows_[*row];
+    context.titlesShown = view_.TitlesShown();
+    context.columns = state_.settings.columns;
+    context.alwaysOnTop = state_.settings.alwaysOnTop != 0;
+    return context;
 }

@@ -6,6 +6,7 @@
 // or the command goes on when the reply is there; without one each reply is waited for at once.
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
+#include "monitor/monitor_commands.h"
 #include "monitor/monitor_view.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_request_queue.h"
@@ -66,6 +67,10 @@ public:
     void Dial();
     void HangUp();
     void AutodialClicked();
+    // A command of a menu, an accelerator or a button; pop-up items are translated first.
+    void Command(ResourceId id);
+    // What the menus show for the selected row and the current settings.
+    MenuContext CurrentMenuContext() const;
 
     // Every exchange with the server: commands queue here behind the request in flight.
     PipeRequestQueue& Requests() { return requests_; }
@@ -84,6 +89,7 @@ private:
     void AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first);
     void FinishRebuild(Rebuild& rebuild);
     void ApplySelectionRule(std::optional<std::size_t> row);
+    void ChangePipeName();
     std::optional<std::size_t> Selected() const;
 
     ProgramState& state_;

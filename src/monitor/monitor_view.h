@@ -50,4 +50,16 @@ public:
     virtual int ColumnDataWidth(std::size_t column) const = 0;
     virtual int AverageCharWidth() const = 0;
     virtual void SetSplitPosition(int position) = 0;
+
+    // The close request to the frame: the window's close handling stores its placement and ends
+    // the message loop.
+    virtual void CloseFrame() = 0;
+    // Messages to the help instance; without one they do nothing.
+    virtual void ShowHelpIndex() = 0;
+    virtual void ShowExtendedHelp() = 0;
+    virtual void DisplayHelp(std::uint16_t panel) = 0;
+    // The secondary dialogs, run modally with the monitor's frame as owner; the dismiss code
+    // (1 OK, 2 cancelled).
+    virtual int RunPipeNameDialog() = 0;
+    virtual int RunProductInfoDialog() = 0;
 };

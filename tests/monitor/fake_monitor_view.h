@@ -4,6 +4,8 @@
 #include "monitor/monitor_view.h"
 
 #include <array>
+#include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,12 @@ public:
     std::array<int, kColumnCount> dataWidths{};
     int averageCharWidth = 6;
     int splitPosition = 130;
+    int closes = 0;
+    std::vector<std::string> helpShown;  // "index", "extended" or the panel number
+    int pipeDialogResult = 2;
+    std::function<void()> duringPipeDialog;  // what the user does in the dialog
+    int pipeDialogRuns = 0;
+    int productDialogRuns = 0;
 
     LedBitmap ShownLedBitmap(int led) const override { return leds[static_cast<std::size_t>(led)]; }
     void ShowLedBitmap(int led, LedBitmap bitmap) override
@@ -56,6 +64,22 @@ public:
     int ColumnDataWidth(std::size_t column) const override { return dataWidths[column]; }
     int AverageCharWidth() const override { return averageCharWidth; }
     void SetSplitPosition(int position) override { splitPosition = position; }
+    void CloseFrame() override { ++closes; }
+    void ShowHelpIndex() override { helpShown.push_back("index"); }
+    void ShowExtendedHelp() override { helpShown.push_back("extended"); }
+    void DisplayHelp(std::uint16_t panel) override { helpShown.push_back(std::to_string(panel)); }
+    int RunPipeNameDialog() override
+    {
+        ++pipeDialogRuns;
+        if (duringPipeDialog)
+            duringPipeDialog();
+        return pipeDialogResult;
+    }
+    int RunProductInfoDialog() override
+    {
+        ++productDialogRuns;
+        return 1;
+    }
 };
 
 }  // namespace monitor_test

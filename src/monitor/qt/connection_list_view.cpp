@@ -3,6 +3,7 @@
 #include "monitor/qt/connection_list_model.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QApplication>
@@ -128,6 +129,37 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     hidden_ = InitialHiddenColumns();
     SetHiddenColumns(hidden_);
     SetSplitPosition(kInitialSplit);
+
+    // The mouse's and the context-menu key's requests arrive as context-menu events; Shift+F10
+    // is a key of its own.
+    for (QTreeView* pane : {left_, right_}) {
+        pane->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(pane, &QWidget::customContextMenuRequested, this, [this] { RequestContextMenu(); });
+        pane->installEventFilter(this);
+    }
+}
+
+void ConnectionListView::OnContextMenuRequested(std::function<void()> handler)
+{
+    contextMenuHandler_ = std::move(handler);
+}
+
+void ConnectionListView::RequestContextMenu()
+{
+    if (contextMenuHandler_)
+        contextMenuHandler_();
+}
+
+bool ConnectionListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            RequestContextMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConnectionListView::OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler)

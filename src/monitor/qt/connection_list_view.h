@@ -24,6 +24,9 @@ public:
 
     // Called with the selected row (or none) whenever the selection changes.
     void OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler);
+    // Called when the user asks for the list's pop-up menu: the right mouse button, or the
+    // keyboard's context-menu key or Shift+F10.
+    void OnContextMenuRequested(std::function<void()> handler);
 
     std::optional<std::size_t> SelectedRow() const;
     void SelectRow(std::size_t row);
@@ -44,8 +47,12 @@ public:
     QTreeView* LeftPane() const { return left_; }
     QTreeView* RightPane() const { return right_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QTreeView* PaneOf(std::size_t column) const;
+    void RequestContextMenu();
 
     ConnectionListModel* model_;
     QSplitter* splitter_;
@@ -54,4 +61,5 @@ private:
     std::array<bool, kColumnCount> hidden_{};
     bool titlesShown_ = true;
     std::function<void(std::optional<std::size_t>)> selectionHandler_;
+    std::function<void()> contextMenuHandler_;
 };

@@ -2,6 +2,8 @@
 
 #include "config/qt/widget_placement.h"
 #include "dialogs/qt/dialog_services.h"
+#include "dialogs/qt/pipe_name_dialog.h"
+#include "dialogs/qt/product_info_dialog.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/connection_list_view.h"
 #include "monitor/qt/monitor_dialog.h"
@@ -15,8 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -27,8 +31,6 @@ namespace {
 
 constexpr ResourceId kMonitorId = 256;
 constexpr ResourceId kTitleString = 1;
-constexpr std::uint16_t kDialButtonId = 1005;
-constexpr std::uint16_t kHangUpButtonId = 1007;
 constexpr std::uint16_t kAutodialBoxId = 1008;
 constexpr std::array<std::uint16_t, 2> kMeterIds{1010, 1011};
 constexpr LedBitmap kDialBitmap = 6;
@@ -41,16 +43,23 @@ constexpr const char* kMeterStyle =
     "QSlider::add-page:horizontal { background: #808080; }"
     "QSlider::handle:horizontal { width: 2px; margin: -2px 0; background: #202020; }";
 
-constexpr ResourceId kQuitCommand = 257;
-constexpr ResourceId kDialCommand = 260;
-constexpr ResourceId kHangUpCommand = 282;
-constexpr ResourceId kAlwaysOnTopCommand = 268;
-constexpr ResourceId kTitlesCommand = 283;
-
-// Menu commands of the column items, in the order of their bits.
-constexpr ResourceId kFirstColumnCommand = 270;
-constexpr std::array<ColumnMask, 12> kColumnCommandBits{0x1,  0x4,   0x8,   0x10,  0x20,  0x40,
-                                                         0x80, 0x100, 0x200, 0x400, 0x800, 0x1000};
+// Shows what a menu's items depend on, as the menu opens.
+void ApplyMenuItemStates(const QWidget* menu, const std::vector<MenuItemState>& items)
+{
+    for (const MenuItemState& item : items) {
+        QAction* action = FindMenuItem(menu, item.id);
+        if (!action)
+            continue;
+        if (item.text)
+            SetMenuItemText(menu, item.id, *item.text);
+        if (item.enabled)
+            action->setEnabled(*item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(*item.checked);
+        }
+    }
+}
 
 }  // namespace
 
@@ -99,6 +108,12 @@ MonitorWindow::~MonitorWindow()
 
 QMainWindow* MonitorWindow::Frame() const { return frame_.get(); }
 
+HelpInstance* MonitorWindow::Help() const
+{
+    const WindowDataRecord* data = dialog_ ? QueryWindowData(dialog_) : nullptr;
+    return data ? data->helpInstance : nullptr;
+}
+
 bool MonitorWindow::Create(HelpInstance* helpInstance, QWidget* owner)
 {
     auto record = std::make_unique<WindowDataRecord>();
@@ -115,8 +130,10 @@ bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* ow
     frame_->setWindowTitle(QString());
     frame_->setWindowIcon(LoadIcon(kMonitorId));
     auto command = [this](ResourceId id) { Command(id); };
-    if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command))
+    if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command)) {
         frame_->setMenuBar(menu);
+        PrepareMenusOnOpening();
+    }
     AttachAcceleratorTable(kMonitorId, frame_.get(), command);
     if (!BuildClient(std::move(record))) {
         frame_.reset();
@@ -145,6 +162,8 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     if (const WindowDataRecord* data = QueryWindowData(dialog_))
         AssociateHelpInstance(data->helpInstance, frame_.get());
     InstallHelpKeys(frame_.get());
+    if (HelpInstance* help = Help())
+        help->SetHelpWindowOwner(frame_.get());
 
     SetTitleFromStringId(frame_.get(), kTitleString);
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
@@ -172,19 +191,20 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         meters_[i]->setStyleSheet(QString::fromLatin1(kMeterStyle));
         meters_[i]->setValue(0);
     }
-    dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, kDialButtonId));
-    hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, kHangUpButtonId));
+    dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, command_id::kDialButton));
+    hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, command_id::kHangUpButton));
     autodialBox_ = qobject_cast<QCheckBox*>(WindowFromId(dialog_, kAutodialBoxId));
     if (!dialButton_ || !hangUpButton_ || !autodialBox_)
         return false;
     SetControlImage(dialButton_, bitmaps_[kDialBitmap]);
     SetControlImage(hangUpButton_, bitmaps_[kHangUpBitmap]);
-    QObject::connect(dialButton_, &QAbstractButton::clicked, dialog_, [this] { Command(kDialButtonId); });
-    QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(kHangUpButtonId); });
+    QObject::connect(dialButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kDialButton); });
+    QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kHangUpButton); });
     QObject::connect(autodialBox_, &QAbstractButton::clicked, dialog_, [this] { controller_->AutodialClicked(); });
 
     SetUpColumnTitles();
     list_->OnSelectionChanged([this](std::optional<std::size_t> row) { controller_->SelectionChanged(row); });
+    list_->OnContextMenuRequested([this] { OpenPopupMenu(); });
     controller_->Initialise();
 
     blinkTimer_ = new QTimer(dialog_);
@@ -212,7 +232,7 @@ void MonitorWindow::ReplaceListControl()
         delete placeholder;
     }
     list_->lower();
-    QWidget::setTabOrder(list_, WindowFromId(dialog_, kDialButtonId));
+    QWidget::setTabOrder(list_, WindowFromId(dialog_, command_id::kDialButton));
     list_->RightPane()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -244,31 +264,33 @@ void MonitorWindow::SetUpColumnTitles()
     model_->SetColumns(columns, titles);
 }
 
-void MonitorWindow::Command(ResourceId id)
+void MonitorWindow::Command(ResourceId id) { controller_->Command(id); }
+
+void MonitorWindow::PrepareMenusOnOpening()
 {
-    switch (id) {
-    case kQuitCommand:
-        frame_->close();
-        return;
-    case kDialCommand:
-    case kDialButtonId:
-        controller_->Dial();
-        return;
-    case kHangUpCommand:
-    case kHangUpButtonId:
-        controller_->HangUp();
-        return;
-    case kAlwaysOnTopCommand:
-        state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
-        return;
-    case kTitlesCommand:
-        controller_->ToggleColumnTitles();
-        return;
-    default:
-        if (id >= kFirstColumnCommand && id < kFirstColumnCommand + kColumnCommandBits.size())
-            controller_->ToggleColumn(kColumnCommandBits[id - kFirstColumnCommand]);
-        return;
+    for (const ResourceId menuId : {command_id::kConnectionMenu, command_id::kWindowMenu, command_id::kColumnsMenu}) {
+        QAction* item = FindMenuItem(frame_->menuBar(), menuId);
+        QMenu* menu = item ? item->menu() : nullptr;
+        if (!menu)
+            continue;
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, menuId] {
+            ApplyMenuItemStates(menu, PrepareMenuBarMenu(menuId, controller_->CurrentMenuContext()));
+        });
     }
+}
+
+QMenu* MonitorWindow::OpenPopupMenu()
+{
+    QMenu* menu = LoadPopupMenu(command_id::kPopupMenu, frame_.get(), [this](ResourceId id) { Command(id); });
+    if (!menu)
+        return nullptr;
+    // None is kept: the menu goes once it has closed (after its command, which is carried out
+    // while the menu is already hidden).
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    ApplyMenuItemStates(menu, PreparePopupMenu(controller_->CurrentMenuContext()));
+    // At the mouse pointer also when the keyboard asked; Qt keeps the menu on the screen.
+    menu->popup(QCursor::pos(), FindMenuItem(menu, command_id::kPopupDial));
+    return menu;
 }
 
 void MonitorWindow::CloseRequested()
@@ -329,6 +351,33 @@ int MonitorWindow::ColumnDataWidth(std::size_t column) const { return list_->Col
 int MonitorWindow::AverageCharWidth() const { return list_->AverageCharWidth(); }
 
 void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(position); }
+
+void MonitorWindow::CloseFrame() { frame_->close(); }
+
+void MonitorWindow::ShowHelpIndex()
+{
+    if (Help())
+        Help()->ShowHelpIndex();
+}
+
+void MonitorWindow::ShowExtendedHelp()
+{
+    if (Help())
+        Help()->ShowExtendedHelp(frame_.get());
+}
+
+void MonitorWindow::DisplayHelp(std::uint16_t panel)
+{
+    if (Help())
+        Help()->DisplayHelp(panel);
+}
+
+int MonitorWindow::RunPipeNameDialog() { return ::RunPipeNameDialog(dialog_, state_.settings, Help()); }
+
+int MonitorWindow::RunProductInfoDialog()
+{
+    return ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help());
+}
 
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance,
                                                    QWidget* owner, ServerWaits waits)

@@ -21,6 +21,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QSlider;
 class QTimer;
 struct ProgramState;
@@ -62,6 +63,8 @@ public:
 
     // A menu or accelerator command, or a button (1005, 1007) as a command.
     void Command(ResourceId id);
+    // The list's pop-up menu (258), made anew for each request and opened at the mouse pointer.
+    QMenu* OpenPopupMenu();
     // The close request: remembers where the window and the list's font and colours are, then
     // ends the message loop.
     void CloseRequested();
@@ -86,6 +89,12 @@ public:
     int ColumnDataWidth(std::size_t column) const override;
     int AverageCharWidth() const override;
     void SetSplitPosition(int position) override;
+    void CloseFrame() override;
+    void ShowHelpIndex() override;
+    void ShowExtendedHelp() override;
+    void DisplayHelp(std::uint16_t panel) override;
+    int RunPipeNameDialog() override;
+    int RunProductInfoDialog() override;
 
 private:
     class FrameWindow;
@@ -93,6 +102,8 @@ private:
     void ReplaceListControl();
     void PlaceLeds();
     void SetUpColumnTitles();
+    void PrepareMenusOnOpening();
+    HelpInstance* Help() const;  // the window data record's, or none
 
     ProgramState& state_;
     std::unique_ptr<ExchangeWaiter> waiter_;  // none: replies are waited for in place

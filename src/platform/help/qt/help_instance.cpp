@@ -116,6 +116,7 @@ HelpInstance::HelpInstance(HelpInit init, std::string path, HelpLibrary library)
 
 HelpInstance::~HelpInstance()
 {
+    delete window_.data();
     for (const QPointer<QWidget>& window : associated_) {
         if (window && InstanceOf(window) == this)
             window->setProperty(kInstanceProperty, QVariant());
@@ -181,13 +182,27 @@ void HelpInstance::Forget(QWidget* window)
 
 bool HelpInstance::Show(HelpPage page)
 {
-    if (!window_)
-        window_ = std::make_unique<HelpWindow>(library_);
+    if (!window_) {
+        window_ = new HelpWindow(library_, owner_);
+        window_->setWindowFlag(Qt::Window);
+    }
     window_->ShowPage(page);
     window_->show();
     window_->raise();
     window_->activateWindow();
     return page.isIndex || library_.FindPanel(page.panel) != nullptr;
+}
+
+HelpWindow* HelpInstance::Window() const { return window_.data(); }
+
+void HelpInstance::SetHelpWindowOwner(QWidget* owner)
+{
+    owner_ = owner;
+    if (window_ && window_->parentWidget() != owner) {
+        const bool shown = window_->isVisible();
+        window_->setParent(owner, Qt::Window);
+        window_->setVisible(shown);
+    }
 }
 
 bool HelpInstance::ShowHelpIndex()

@@ -54,7 +54,10 @@ public:
     bool ShowHelpForItem(const QWidget* widget, ResourceId itemId);
 
     // The help window; nullptr until help was shown the first time.
-    HelpWindow* Window() const { return window_.get(); }
+    HelpWindow* Window() const;
+    // The window that owns the help window, so that the help stays in front of it (also when it
+    // keeps itself on top); the owner's end closes the help window too. Null: none.
+    void SetHelpWindowOwner(QWidget* owner);
 
 private:
     friend std::unique_ptr<HelpInstance> CreateHelpInstance(const HelpInit& init);
@@ -69,7 +72,8 @@ private:
     HelpInit init_;
     std::string libraryPath_;
     HelpLibrary library_;
-    std::unique_ptr<HelpWindow> window_;
+    QPointer<HelpWindow> window_;
+    QPointer<QWidget> owner_;
     std::vector<QPointer<QWidget>> associated_;  // in the order of association
 };
 

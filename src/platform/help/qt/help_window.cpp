@@ -90,7 +90,7 @@ void HelpWindow::Render()
     const HelpPage page = CurrentPage();
     browser_->setHtml(FromUtf8(HelpPageHtml(library_, page)));
     const std::string libraryTitle = library_.title.empty() ? std::string("Hilfe") : library_.title;
-    setWindowTitle(FromUtf8(libraryTitle + " - " + HelpPageTitle(library_, page)));
+    setWindowTitle(FromUtf8(libraryTitle + " – " + HelpPageTitle(library_, page)));
     back_->setEnabled(CanGoBack());
     forward_->setEnabled(CanGoForward());
 }

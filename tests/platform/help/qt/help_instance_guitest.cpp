@@ -277,7 +277,7 @@ TEST(HelpWindowNavigation, LinksBackAndForward)
 
     window.ShowPage(HelpPage::Panel(1));
     EXPECT_FALSE(back->isEnabled());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Testhilfe - Eins"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Testhilfe – Eins"));
     ASSERT_EQ(Links(window.Browser()), std::vector<QString>{QStringLiteral("panel:2")});
     Q_EMIT window.Browser()->anchorClicked(QUrl(QStringLiteral("panel:2")));
     EXPECT_EQ(window.CurrentPage(), HelpPage::Panel(2));

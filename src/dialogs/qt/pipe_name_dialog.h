@@ -1,0 +1,32 @@
+#pragma once
+// The pipe name dialog (template 259): edits the name of the command pipe. OK stores the entered
+// text and ends with 1, Abbruch ends with 2; both remember where the dialog stood. Closing the
+// window ends with 2 and remembers nothing; Escape and other commands leave the dialog open.
+#include "config/settings.h"
+#include "dialogs/qt/secondary_dialog.h"
+
+class QLineEdit;
+
+class PipeNameDialog : public SecondaryDialog {
+public:
+    static constexpr ResourceId kId = 259;
+    static constexpr std::uint16_t kOkId = 1000;
+    static constexpr std::uint16_t kCancelId = 1001;
+    static constexpr std::uint16_t kNameFieldId = 1003;
+    static constexpr int kTypedLimit = 32;
+
+    PipeNameDialog(Settings& settings, HelpInstance* helpInstance, QWidget* owner);
+
+    QLineEdit* NameField() const { return field_; }
+    void Command(std::uint16_t id) override;
+
+private:
+    void KeepTypingWithinLimit(const QString& edited);
+
+    Settings& settings_;
+    QLineEdit* field_ = nullptr;
+    QString beforeEdit_;  // the field's text before the user's latest edit
+};
+
+// Opens the dialog from window and runs it modally: 1 for OK, 2 otherwise.
+int RunPipeNameDialog(QWidget* window, Settings& settings, HelpInstance* helpInstance);

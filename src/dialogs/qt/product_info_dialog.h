@@ -1,0 +1,30 @@
+#pragma once
+// The product information dialog (template 257): the description and version read from the
+// build-level signature of the program's own file, the program's picture and the copyright
+// notice. OK remembers where the dialog stood and how large it was, and ends with 1; closing the
+// window ends with 2 and remembers nothing; other commands leave it open.
+#include "config/window_placement.h"
+#include "dialogs/qt/secondary_dialog.h"
+
+#include <string>
+
+class ProductInfoDialog : public SecondaryDialog {
+public:
+    static constexpr ResourceId kId = 257;
+    static constexpr std::uint16_t kOkId = 1000;
+    static constexpr std::uint16_t kDescriptionId = 1001;
+    static constexpr std::uint16_t kVersionId = 1003;
+    static constexpr std::uint16_t kPictureId = 1005;
+
+    ProductInfoDialog(const std::string& programPath, WindowPlacement& placement, HelpInstance* helpInstance,
+                      QWidget* owner);
+
+    void Command(std::uint16_t id) override;
+
+private:
+    WindowPlacement& placement_;
+};
+
+// Opens the dialog from window and runs it modally: 1 for OK, 2 otherwise.
+int RunProductInfoDialog(QWidget* window, const std::string& programPath, WindowPlacement& placement,
+                         HelpInstance* helpInstance);

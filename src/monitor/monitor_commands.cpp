@@ -1,0 +1,87 @@
+#include "monitor/monitor_commands.h"
+
+#include "platform/os/code_page.h"
+
+#include <utility>
+
+namespace {
+
+using namespace command_id;
+
+constexpr std::array<std::pair<ResourceId, ResourceId>, 22> kPopupToMenuBar{{
+    {kPopupDial, kDial},
+    {kPopupHangUp, kHangUp},
+    {kPopupColumnTitles, kColumnTitles},
+    {461, 270}, {462, 271}, {463, 272}, {464, 273}, {465, 274}, {466, 275},
+    {467, 276}, {468, 277}, {469, 278}, {470, 279}, {471, 280}, {472, 281},
+    {kPopupAlwaysOnTop, kAlwaysOnTop},
+    {475, kHelpIndex}, {476, kExtendedHelp}, {477, kHelpOnHelp}, {478, kKeysHelp}, {479, kProductInfo},
+    {480, kQuit},
+}};
+
+// The dial and hang-up items: texts with the selected row's name, dial for a row that is not
+// connected, hang up for one that is; without a row both are disabled and the name is empty.
+void AddConnectionItems(std::vector<MenuItemState>& items, ResourceId dialId, ResourceId hangUpId,
+                        const ConnectionRecord* row)
+{
+    // Names are the server's code page 850 bytes; the menu texts are UTF-8.
+    const std::string name = row ? Cp850ToUtf8ForDisplay(row->name) : std::string();
+    const bool connected = row && IsConnected(*row);
+    items.push_back({dialId, LoadStringFormatted(kDialTextString, name.c_str()), row && !connected, std::nullopt});
+    items.push_back({hangUpId, LoadStringFormatted(kHangUpTextString, name.c_str()), connected, std::nullopt});
+}
+
+void AddColumnMarks(std::vector<MenuItemState>& items, ResourceId titlesId, ResourceId firstColumnId,
+                    const MenuContext& context)
+{
+    items.push_back({titlesId, std::nullopt, std::nullopt, context.titlesShown});
+    for (std::size_t i = 0; i < kColumnItemBits.size(); ++i)
+        items.push_back({static_cast<ResourceId>(firstColumnId + i), std::nullopt, std::nullopt,
+                         (context.columns & kColumnItemBits[i]) != 0});
+}
+
+}  // namespace
+
+std::optional<ResourceId> TranslatePopupCommand(ResourceId popupId)
+{
+    for (const auto& [popup, menuBar] : kPopupToMenuBar) {
+        if (popup == popupId)
+            return menuBar;
+    }
+    return std::nullopt;
+}
+
+std::optional<ColumnMask> ColumnBitOfCommand(ResourceId id)
+{
+    if (id < kFirstColumn || id >= kFirstColumn + kColumnItemBits.size())
+        return std::nullopt;
+    return kColumnItemBits[id - kFirstColumn];
+}
+
+std::vector<MenuItemState> PrepareMenuBarMenu(ResourceId menuId, const MenuContext& context)
+{
+    std::vector<MenuItemState> items;
+    switch (menuId) {
+    case kConnectionMenu:
+        AddConnectionItems(items, kDial, kHangUp, context.selected);
+        break;
+    case kWindowMenu:
+        items.push_back({kAlwaysOnTop, std::nullopt, std::nullopt, context.alwaysOnTop});
+        break;
+    case kColumnsMenu:
+        AddColumnMarks(items, kColumnTitles, kFirstColumn, context);
+        break;
+    default:
+        break;
+    }
+    return items;
+}
+
+std::vector<MenuItemState> PreparePopupMenu(const MenuContext& context)
+{
+    std::vector<MenuItemState> items;
+    AddColumnMarks(items, kPopupColumnTitles, kPopupFirstColumn, context);
+    items.push_back({kPopupAlwaysOnTop, std::nullopt, std::nullopt, context.alwaysOnTop});
+    AddConnectionItems(items, kPopupDial, kPopupHangUp, context.selected);
+    return items;
+}
