@@ -3,7 +3,7 @@
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_controller.h"
 
-#include "fake_monitor_view.h"
+#include "monitor/fake_monitor_view.h"
 #include "shell/program_state.h"
 #include "support/file_bytes.h"
 #include "support/program_runner.h"

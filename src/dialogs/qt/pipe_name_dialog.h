@@ -8,6 +8,7 @@
 class QLineEdit;
 
 class PipeNameDialog : public SecondaryDialog {
+    Q_OBJECT
 public:
     static constexpr ResourceId kId = 259;
     static constexpr std::uint16_t kOkId = 1000;

@@ -9,6 +9,7 @@
 #include <string>
 
 class ProductInfoDialog : public SecondaryDialog {
+    Q_OBJECT
 public:
     static constexpr ResourceId kId = 257;
     static constexpr std::uint16_t kOkId = 1000;

@@ -10,6 +10,7 @@
 class HelpInstance;
 
 class SecondaryDialog : public QDialog {
+    Q_OBJECT
 public:
     // owner: the window the dialog is opened from; a hosted dialog gives its frame instead.
     SecondaryDialog(ResourceId templateId, QWidget* owner);

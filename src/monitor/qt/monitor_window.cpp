@@ -288,8 +288,9 @@ QMenu* MonitorWindow::OpenPopupMenu()
     // while the menu is already hidden).
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     ApplyMenuItemStates(menu, PreparePopupMenu(controller_->CurrentMenuContext()));
-    // At the mouse pointer also when the keyboard asked; Qt keeps the menu on the screen.
-    menu->popup(QCursor::pos(), FindMenuItem(menu, command_id::kPopupDial));
+    // At the mouse pointer also when the keyboard asked, with no item chosen beforehand; Qt keeps
+    // the menu on the screen.
+    menu->popup(QCursor::pos());
     return menu;
 }
 

@@ -1,0 +1,248 @@
+// The monitor's commands through the real widgets: menus prepared as they open, the list's pop-up
+// menu, the autodial check box, and help owned by the monitor.
+#include "monitor/monitor_window.h"
+
+#include "monitor/connection_list_view.h"
+#include "platform/help_instance.h"
+#include "platform/help/qt/help_window.h"
+#include "monitor/scripted_server.h"
+#include "shell/program_state.h"
+#include "shell/resource_builder.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using monitor_test::ChannelLine;
+using monitor_test::ScriptedServer;
+
+class MonitorCommandsGuiTest : public ::testing::Test {
+protected:
+    MonitorCommandsGuiTest()
+    {
+        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+        state.settings.columns = kAllColumns;
+        state.ResetChannelSamples();
+    }
+    ~MonitorCommandsGuiTest() override
+    {
+        window.reset();
+        PipeClose(state.commandPipeHandle);
+    }
+
+    void Open(std::vector<std::string> users, HelpInstance* help = nullptr)
+    {
+        server.SetUsers(std::move(users));
+        ASSERT_TRUE(server.Start());
+        window = CreateMonitorWindow(state, help);
+        ASSERT_TRUE(window);
+        window->PollTimer()->stop();
+        window->BlinkTimer()->stop();
+        window->Controller().Poll();
+        QApplication::processEvents();
+        server.ClearRequests();
+    }
+    QMenu* BarMenu(ResourceId id) const { return FindMenuItem(window->Frame()->menuBar(), id)->menu(); }
+    // A menu of the menu bar as it opens.
+    QMenu* Opened(ResourceId id) const
+    {
+        QMenu* menu = BarMenu(id);
+        Q_EMIT menu->aboutToShow();
+        return menu;
+    }
+    static QString Text(const QWidget* menu, ResourceId id) { return FindMenuItem(menu, id)->text(); }
+    static bool Enabled(const QWidget* menu, ResourceId id) { return FindMenuItem(menu, id)->isEnabled(); }
+    static bool Checked(const QWidget* menu, ResourceId id) { return FindMenuItem(menu, id)->isChecked(); }
+    std::vector<QMenu*> OpenPopups() const
+    {
+        std::vector<QMenu*> menus;
+        for (QMenu* menu : window->Frame()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            if (menu->isVisible())
+                menus.push_back(menu);
+        }
+        return menus;
+    }
+    void Connect(const std::string& user)
+    {
+        server.SetChannel(0, ChannelLine{.user = user, .state = 'G'});
+        window->Controller().Poll();
+    }
+
+    TempPipeRoot pipeRoot;
+    ScriptedServer server;
+    ProgramState state;
+    std::unique_ptr<MonitorWindow> window;
+};
+
+TEST_F(MonitorCommandsGuiTest, ConnectionMenuShowsTheSelectedNameAndEnablesByItsState)
+{
+    Open({"anna"});
+    QMenu* menu = Opened(258);
+    EXPECT_EQ(Text(menu, 260), QString("<anna> an&wählen\tStrg+D"));
+    EXPECT_EQ(Text(menu, 282), QString("<anna> auf&legen\tStrg+H"));
+    EXPECT_TRUE(Enabled(menu, 260));
+    EXPECT_FALSE(Enabled(menu, 282));
+
+    Connect("anna");
+    Opened(258);
+    EXPECT_FALSE(Enabled(menu, 260));
+    EXPECT_TRUE(Enabled(menu, 282));
+
+    window->List()->RightPane()->clearSelection();
+    Opened(258);
+    EXPECT_EQ(Text(menu, 260), QString("<> an&wählen\tStrg+D"));
+    EXPECT_FALSE(Enabled(menu, 260));
+    EXPECT_FALSE(Enabled(menu, 282));
+}
+
+TEST_F(MonitorCommandsGuiTest, WindowAndColumnMenusCarryCheckMarks)
+{
+    state.settings.alwaysOnTop = 1;
+    Open({"anna"});
+    EXPECT_TRUE(Checked(Opened(267), 268));
+    window->Command(268);
+    EXPECT_FALSE(Checked(Opened(267), 268));
+
+    QMenu* columns = Opened(269);
+    EXPECT_TRUE(Checked(columns, 283));
+    EXPECT_TRUE(Checked(columns, 273));
+    window->Command(273);  // "~Kanal" off
+    window->Command(283);  // titles off
+    Opened(269);
+    EXPECT_FALSE(Checked(columns, 273));
+    EXPECT_FALSE(Checked(columns, 283));
+    EXPECT_TRUE(Checked(columns, 274));
+}
+
+TEST_F(MonitorCommandsGuiTest, PopupMenuOpensNewAtThePointerForMouseAndKeys)
+{
+    Open({"anna"});
+    QTreeView* pane = window->List()->RightPane();
+    window->Frame()->show();
+    QCursor::setPos(200, 150);
+
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(5, 5), pane->viewport()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent byMenuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), pane->mapToGlobal(QPoint(0, 0)));
+    const std::vector<std::function<void()>> requests = {
+        [&] { QApplication::sendEvent(pane->viewport(), &byMouse); },
+        [&] { QApplication::sendEvent(pane, &byMenuKey); },
+        [&] { QTest::keyClick(pane, Qt::Key_F10, Qt::ShiftModifier); },
+    };
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        requests[i]();
+        const std::vector<QMenu*> open = OpenPopups();
+        ASSERT_EQ(open.size(), 1u);
+        QPointer<QMenu> menu = open.front();
+        EXPECT_EQ(menu->pos(), QCursor::pos());
+        menu->hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menu.isNull()) << "no pop-up menu is kept";
+    }
+}
+
+TEST_F(MonitorCommandsGuiTest, PopupMenuCarriesTheMarksAndTextsAndSendsItsCommands)
+{
+    state.settings.columns = kAllColumns & ~0x4u;  // no "Rufnummer"
+    Open({"anna"});
+    Connect("anna");
+    QMenu* menu = window->OpenPopupMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Checked(menu, 460));
+    EXPECT_TRUE(Checked(menu, 461));
+    EXPECT_FALSE(Checked(menu, 462));
+    EXPECT_TRUE(Checked(menu, 472));
+    EXPECT_FALSE(Checked(menu, 473));
+    EXPECT_EQ(Text(menu, 457), QString("<anna> an&wählen\tStrg+D"));
+    EXPECT_FALSE(Enabled(menu, 457));
+    EXPECT_TRUE(Enabled(menu, 458));
+
+    FindMenuItem(menu, 458)->trigger();
+    FindMenuItem(menu, 462)->trigger();
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"DISCONNECT anna"}));
+    EXPECT_NE(state.settings.columns & 0x4u, 0u);
+    menu->hide();
+}
+
+TEST_F(MonitorCommandsGuiTest, AutodialClicksAlternateFromEitherStateAndADoubleClickCountsTwice)
+{
+    Open({"anna"});
+    QCheckBox* box = window->AutodialCheckBox();
+    ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+    auto clickThrice = [&] {
+        std::vector<Qt::CheckState> shown;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            shown.push_back(box->checkState());
+        }
+        return shown;
+    };
+    EXPECT_EQ(clickThrice(), (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked}));
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER anna AUTODIAL ON", "CHANGEUSER anna AUTODIAL OFF",
+                                                          "CHANGEUSER anna AUTODIAL ON"}));
+    server.ClearRequests();
+    EXPECT_EQ(clickThrice(), (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER anna AUTODIAL OFF",
+                                                          "CHANGEUSER anna AUTODIAL ON", "CHANGEUSER anna AUTODIAL OFF"}));
+    server.ClearRequests();
+    // A double click as the window system delivers it: press, release, double click, release.
+    const QPoint at(5, box->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, box->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    }
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER anna AUTODIAL ON", "CHANGEUSER anna AUTODIAL OFF"}));
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+TEST_F(MonitorCommandsGuiTest, HelpCommandsShowTheirPanelsInAHelpWindowOwnedByTheMonitor)
+{
+    HelpInit init;
+    init.helpTable = HelpTable();
+    init.searchPath = {TARVIK_SOURCE_DIR "/data"};
+    const std::unique_ptr<HelpInstance> help = CreateHelpInstance(init);
+    ASSERT_TRUE(help);
+    Open({"anna"}, help.get());
+
+    struct Case {
+        ResourceId command;
+        HelpPage page;
+    };
+    const Case cases[] = {
+        {262, HelpPage::Index()}, {263, HelpPage::Panel(10)}, {264, HelpPage::Panel(0)}, {265, HelpPage::Panel(5)},
+        {475, HelpPage::Index()}, {478, HelpPage::Panel(5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("command " + std::to_string(c.command));
+        window->Command(c.command);
+        ASSERT_TRUE(help->Window());
+        EXPECT_EQ(help->Window()->CurrentPage(), c.page);
+    }
+    EXPECT_EQ(help->Window()->parentWidget(), window->Frame()) << "the help stays in front of the monitor";
+    EXPECT_TRUE(help->Window()->isWindow());
+
+    window->List()->RightPane()->setFocus();
+    window->Frame()->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(window->List()->RightPane(), Qt::Key_F1);
+    EXPECT_EQ(help->Window()->CurrentPage(), HelpPage::Panel(1000));
+}
+
+}  // namespace
