@@ -375,8 +375,7 @@ void MonitorController::ChangePipeName()
         return;
     if (::strcasecmp(previous, state_.settings.pipeName) == 0)
         return;
-    PipeClose(state_.commandPipeHandle);
-    state_.commandPipeHandle = 0;
+    requests_.ClosePipe();
 }
 
 MenuContext MonitorController::CurrentMenuContext() const

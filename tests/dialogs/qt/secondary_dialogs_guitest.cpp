@@ -1,9 +1,9 @@
 // The pipe name and product information dialogs through their real widgets.
-#include "dialogs/pipe_name_dialog.h"
-#include "dialogs/product_info_dialog.h"
+#include "dialogs/qt/pipe_name_dialog.h"
+#include "dialogs/qt/product_info_dialog.h"
 
-#include "platform/qt_window_ids.h"
-#include "platform/task_size_pos.h"
+#include "platform/window/qt/qt_window_ids.h"
+#include "platform/window/qt/task_size_pos.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

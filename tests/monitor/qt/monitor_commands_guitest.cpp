@@ -1,13 +1,13 @@
 // The monitor's commands through the real widgets: menus prepared as they open, the list's pop-up
 // menu, the autodial check box, and help owned by the monitor.
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
-#include "monitor/connection_list_view.h"
-#include "platform/help_instance.h"
+#include "monitor/qt/connection_list_view.h"
+#include "platform/help/qt/help_instance.h"
 #include "platform/help/qt/help_window.h"
 #include "monitor/scripted_server.h"
 #include "shell/program_state.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
