@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -66,6 +67,53 @@ TEST_F(TarvikrmProgram, KeepsTheUsersSettingsAcrossRuns)
     for (const char* kept : {"Pipe=\\PIPE\\ELSEWHERE", "Columns=2147483651", "Always on top=FALSE",
                              "Major=1", "Minor=0"})
         EXPECT_NE(profile.find(kept), std::string::npos) << kept << "\n" << profile;
+}
+
+}  // namespace
+
+namespace {
+
+// The texts a screenshot of the program carries in its "Description" text chunk.
+std::string PictureTexts(const std::string& png)
+{
+    const std::string bytes = ReadFileBytes(png);
+    // PNG chunks: length, type, data, CRC. A tEXt chunk holds a keyword, a zero byte and Latin-1
+    // text; a zTXt chunk the keyword, a zero byte, the method byte and the deflated text.
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        const std::string type = bytes.substr(at + 4, 4);
+        const std::string data = bytes.substr(at + 8, length);
+        const std::string keyword = std::string("Description") + '\0';
+        if (type == "tEXt" && data.rfind(keyword, 0) == 0)
+            return data.substr(keyword.size());
+        if (type == "zTXt" && data.rfind(keyword, 0) == 0) {
+            std::string text(1 << 16, '\0');
+            uLongf size = text.size();
+            const std::string packed = data.substr(keyword.size() + 1);
+            if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                           packed.size()) != Z_OK)
+                return {};
+            text.resize(size);
+            return text;
+        }
+        at += 12 + length;
+    }
+    return {};
+}
+
+TEST_F(TarvikrmProgram, ProductInformationReadsTheProgramsOwnVersion)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Listening());
+    const ProgramResult result = RunProgram(
+        program_, {"--screenshot", dir_.file("info.png"), "--screenshot-after", "1", "--screenshot-command", "266"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string texts = PictureTexts(dir_.file("info.png"));
+    EXPECT_NE(texts.find("Produktinformation\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("\nVersion 1.00.3\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("\nTarvik Remote Monitor\n"), std::string::npos) << texts;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "config/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
+#include "monitor/monitor_commands.h"
 #include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/help/qt/help_instance.h"
@@ -125,7 +126,12 @@ int main(int argc, char** argv)
     if (runMarker.ListenSocket() >= 0)
         switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] { SwitchToWindow(monitor->Frame()); });
     if (screenshot.requested())
-        ScheduleScreenshot(screenshot, monitor->Frame());
+        ScheduleScreenshot(screenshot, monitor->Frame(), [&monitor](int id) {
+            if (id == command_id::kPopupMenu)
+                monitor->OpenPopupMenu();
+            else
+                monitor->Command(static_cast<ResourceId>(id));
+        });
 
     QApplication::exec();
 

@@ -1,6 +1,11 @@
 #include "shell/qt/screenshot_option.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QImageWriter>
+#include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +22,8 @@ ScreenshotOption TakeScreenshotOption(int& argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
             option.file = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--screenshot-command") == 0 && hasValue) {
+            option.command = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--screenshot-after") == 0 && hasValue) {
             option.afterSeconds = std::max(0, std::atoi(argv[++i]));
         } else {
@@ -28,14 +35,64 @@ ScreenshotOption TakeScreenshotOption(int& argc, char** argv)
     return option;
 }
 
-void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window)
+namespace {
+
+// The texts a window shows, in the order of its controls (a menu: its items).
+QStringList ShownTexts(const QWidget* window)
+{
+    QStringList texts;
+    if (!window->windowTitle().isEmpty())
+        texts << window->windowTitle();
+    if (const auto* menu = qobject_cast<const QMenu*>(window)) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+        return texts;
+    }
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
+            texts << button->text();
+    }
+    return texts;
+}
+
+bool SavePicture(QWidget* window, const QString& file)
+{
+    QImage picture = window->grab().toImage();
+    picture.setText(QStringLiteral("Description"), ShownTexts(window).join(QLatin1Char('\n')));
+    if (picture.save(file))
+        return true;
+    std::fprintf(stderr, "tarvikrm: cannot write the screenshot %s\n", qPrintable(file));
+    return false;
+}
+
+}  // namespace
+
+void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window, std::function<void(int)> command)
 {
     QPointer<QWidget> target(window);
-    QTimer::singleShot(option.afterSeconds * 1000, window, [target, file = option.file] {
+    QTimer::singleShot(option.afterSeconds * 1000, window, [target, option, command] {
         if (!target)
             return;
-        if (!target->grab().save(file))
-            std::fprintf(stderr, "tarvikrm: cannot write the screenshot %s\n", qPrintable(file));
-        target->close();
+        if (!option.command || !command) {
+            SavePicture(target, option.file);
+            target->close();
+            return;
+        }
+        // The command may run a modal loop: the picture is taken from inside it, and closing what
+        // the command opened lets it return.
+        QTimer::singleShot(500, target, [target, file = option.file] {
+            QWidget* opened = QApplication::activeModalWidget();
+            if (!opened)
+                opened = QApplication::activePopupWidget();
+            SavePicture(opened ? opened : target.data(), file);
+            if (opened)
+                opened->close();
+            target->close();
+        });
+        command(*option.command);
     });
 }

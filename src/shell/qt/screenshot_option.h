@@ -1,14 +1,21 @@
 #pragma once
-// "--screenshot FILE [--screenshot-after SECONDS]": the running monitor saves a picture of its
-// window after that many seconds (default 3, so a few polls have filled it) and closes itself
-// the ordinary way. Meant for documentation and for checking the window on a headless machine.
+// "--screenshot FILE [--screenshot-after SECONDS] [--screenshot-command ID]": the running monitor
+// saves a picture of its window after that many seconds (default 3, so a few polls have filled it)
+// and closes itself the ordinary way. With a command, it first carries out that menu command and
+// takes the window the command opened (a dialog, or the pop-up menu for 258) instead; the picture
+// then carries that window's texts as its "Description", one a line. Meant for documentation and
+// for checking the windows on a headless machine.
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 struct ScreenshotOption {
     QString file;
     int afterSeconds = 3;
+    std::optional<int> command;
     bool requested() const { return !file.isEmpty(); }
 };
 
@@ -16,4 +23,6 @@ struct ScreenshotOption {
 // is read as if they had never been there.
 ScreenshotOption TakeScreenshotOption(int& argc, char** argv);
 
-void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window);
+// command carries out the option's command (it may run a dialog's modal loop until the picture
+// is taken).
+void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window, std::function<void(int)> command = {});
