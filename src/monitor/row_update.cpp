@@ -1,5 +1,6 @@
 #include "monitor/row_update.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -34,7 +35,9 @@ RowRefresh ApplySampleToRow(ConnectionRecord& row, const ChannelStatus& sample, 
     switch (sample.state) {
     case 'G':
         row.stateIcon = kRowIconGreen;
-        row.channelText.assign(1, static_cast<char>('1' + sample.channel));
+        // The channel number is the server's and may be anything: the sum is taken unsigned, so
+        // that a number far out of range gives its low byte instead of overflowing.
+        row.channelText.assign(1, static_cast<char>('1' + static_cast<std::uint32_t>(sample.channel)));
         break;
     case 'R':
         row.stateIcon = kRowIconRed;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,17 @@ TEST(RowUpdate, StateSetsIconAndChannelTextAndUnknownLettersKeepThem)
     ApplySampleToRow(row, Sample('R'), "0000");
     EXPECT_EQ(row.stateIcon, kRowIconRed);
     EXPECT_EQ(row.channelText, "-");
+}
+
+TEST(RowUpdate, AChannelNumberFarOutOfRangeGivesTheLowByteOfTheSum)
+{
+    ConnectionRecord row;
+    ApplySampleToRow(row, Sample('G', std::numeric_limits<std::int32_t>::max()), "0000");
+    EXPECT_EQ(row.channelText, "0");  // 0x7FFFFFFF + '1' ends in 0x30
+    ApplySampleToRow(row, Sample('G', std::numeric_limits<std::int32_t>::min()), "0000");
+    EXPECT_EQ(row.channelText, "1");
+    ApplySampleToRow(row, Sample('G', -1), "0000");
+    EXPECT_EQ(row.channelText, "0");
 }
 
 TEST(RowUpdate, CountersKilobytesAndDuration)
