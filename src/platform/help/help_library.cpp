@@ -119,6 +119,9 @@ HelpLibrary ParseHelpLibrary(std::string_view text)
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
+    // One flag per possible panel number: a library of many panels is read in one pass, not in
+    // a search through the panels so far for every header.
+    std::vector<bool> panelSeen(std::size_t{0xFFFF} + 1);
     HelpPanel* current = nullptr;
     bool skipping = false;  // inside a panel whose header was refused: its lines go nowhere
     int lineNumber = 0;
@@ -145,7 +148,7 @@ HelpLibrary ParseHelpLibrary(std::string_view text)
                     skipping = true;
                     continue;
                 }
-                if (library.FindPanel(id)) {
+                if (panelSeen[id]) {
                     library.problems.push_back(Problem(lineNumber, "Thema " + std::to_string(id) + " doppelt, übersprungen"));
                     current = nullptr;
                     skipping = true;
@@ -156,6 +159,7 @@ HelpLibrary ParseHelpLibrary(std::string_view text)
                     library.problems.push_back(Problem(lineNumber, "Thema " + std::to_string(id) + " ohne Titel"));
                     title = "Thema " + std::to_string(id);
                 }
+                panelSeen[id] = true;
                 library.panels.push_back(HelpPanel{id, std::move(title), {}, lineNumber});
                 current = &library.panels.back();
                 skipping = false;
