@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace {
 
@@ -93,6 +94,7 @@ std::vector<SimUser> DemoUsers()
 UsersFileResult ParseUsers(std::string_view text)
 {
     UsersFileResult result;
+    std::unordered_set<std::string> names;  // a file of many users is checked for repeats in one pass
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -109,9 +111,7 @@ UsersFileResult ParseUsers(std::string_view text)
             continue;
         SimUser user;
         std::string error = ParseLine(line, user);
-        if (error.empty() &&
-            std::any_of(result.users.begin(), result.users.end(),
-                        [&](const SimUser& known) { return known.name == user.name; }))
+        if (error.empty() && !names.insert(user.name).second)
             error = "user \"" + std::string(SplitBlanks(line)[0]) + "\" is listed twice";
         if (!error.empty()) {
             result.users.clear();
