@@ -1,14 +1,11 @@
 #pragma once
 // One row of the connection list: the server's user with the values of the last channel sample
 // that named it.
+// A row's state picture is one of the program's icons RowIcon (shell/resource_ids.h).
+#include "shell/resource_ids.h"
+
 #include <cstdint>
 #include <string>
-
-// Row icons are the program's pointers 2, 3 and 4.
-using RowIcon = std::uint16_t;
-inline constexpr RowIcon kRowIconRed = 2;
-inline constexpr RowIcon kRowIconYellow = 3;
-inline constexpr RowIcon kRowIconGreen = 4;
 
 using AutodialState = std::uint32_t;
 inline constexpr AutodialState kAutodialOff = 0;

@@ -21,19 +21,19 @@ constexpr std::array<ListColumn, kColumnCount> kCreatedColumns{{
 }};
 
 constexpr std::array<ListColumnRow, 13> kListColumnTable{{
-    {ColumnField::stateIcon, 20, 0x1},
-    {ColumnField::name, 21, 0x2},
-    {ColumnField::number, 22, 0x4},
-    {ColumnField::protocol, 23, 0x8},
-    {ColumnField::channelText, 24, 0x10},
-    {ColumnField::rxKB, 25, 0x20},
-    {ColumnField::txKB, 26, 0x40},
-    {ColumnField::rxPackets, 27, 0x80},
-    {ColumnField::txPackets, 28, 0x100},
-    {ColumnField::duration, 29, 0x200},
-    {ColumnField::bytesPerSecond, 30, 0x400},
-    {ColumnField::costs, 31, 0x800},
-    {ColumnField::capiText, 32, 0x1000},
+    {ColumnField::stateIcon, string_id::kStatusTitle, 0x1},
+    {ColumnField::name, string_id::kNameTitle, 0x2},
+    {ColumnField::number, string_id::kNumberTitle, 0x4},
+    {ColumnField::protocol, string_id::kProtocolTitle, 0x8},
+    {ColumnField::channelText, string_id::kChannelTitle, 0x10},
+    {ColumnField::rxKB, string_id::kRxKBTitle, 0x20},
+    {ColumnField::txKB, string_id::kTxKBTitle, 0x40},
+    {ColumnField::rxPackets, string_id::kRxPacketsTitle, 0x80},
+    {ColumnField::txPackets, string_id::kTxPacketsTitle, 0x100},
+    {ColumnField::duration, string_id::kDurationTitle, 0x200},
+    {ColumnField::bytesPerSecond, string_id::kRateTitle, 0x400},
+    {ColumnField::costs, string_id::kCostsTitle, 0x800},
+    {ColumnField::capiText, string_id::kCapiStatusTitle, 0x1000},
 }};
 }  // namespace
 
@@ -51,7 +51,7 @@ std::array<ListColumn, kColumnCount> SetUpColumns()
     return columns;
 }
 
-std::optional<std::uint16_t> TitleStringIdFor(ColumnField field)
+std::optional<ResourceId> TitleStringIdFor(ColumnField field)
 {
     for (const ListColumnRow& row : kListColumnTable) {
         if (row.field == field)

@@ -1,6 +1,8 @@
 #pragma once
 // The fourteen columns of the connection list, the thirteen that settings and menus reach, and
 // the bit set (ColumnMask) that says which of those are visible and whether titles are shown.
+#include "shell/resource_ids.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -59,13 +61,13 @@ std::array<ListColumn, kColumnCount> SetUpColumns();
 
 struct ListColumnRow {
     ColumnField field;
-    std::uint16_t titleStringId;
+    ResourceId titleStringId;
     std::uint32_t maskBit;
 };
 std::span<const ListColumnRow> ListColumnTable();
 
 // The string that replaces a column's initial title, if a row of ListColumnTable names it.
-std::optional<std::uint16_t> TitleStringIdFor(ColumnField field);
+std::optional<ResourceId> TitleStringIdFor(ColumnField field);
 
 inline constexpr std::size_t ColumnIndex(ColumnField field) { return static_cast<std::size_t>(field); }
 

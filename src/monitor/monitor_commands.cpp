@@ -12,11 +12,25 @@ constexpr std::array<std::pair<ResourceId, ResourceId>, 22> kPopupToMenuBar{{
     {kPopupDial, kDial},
     {kPopupHangUp, kHangUp},
     {kPopupColumnTitles, kColumnTitles},
-    {461, 270}, {462, 271}, {463, 272}, {464, 273}, {465, 274}, {466, 275},
-    {467, 276}, {468, 277}, {469, 278}, {470, 279}, {471, 280}, {472, 281},
+    {kPopupFirstColumn, kShowStatus},
+    {kPopupFirstColumn + 1, kShowNumber},
+    {kPopupFirstColumn + 2, kShowProtocol},
+    {kPopupFirstColumn + 3, kShowChannel},
+    {kPopupFirstColumn + 4, kShowRxKB},
+    {kPopupFirstColumn + 5, kShowTxKB},
+    {kPopupFirstColumn + 6, kShowRxPackets},
+    {kPopupFirstColumn + 7, kShowTxPackets},
+    {kPopupFirstColumn + 8, kShowDuration},
+    {kPopupFirstColumn + 9, kShowRate},
+    {kPopupFirstColumn + 10, kShowCosts},
+    {kPopupLastColumn, kShowCapiStatus},
     {kPopupAlwaysOnTop, kAlwaysOnTop},
-    {475, kHelpIndex}, {476, kExtendedHelp}, {477, kHelpOnHelp}, {478, kKeysHelp}, {479, kProductInfo},
-    {480, kQuit},
+    {kPopupHelpIndex, kHelpIndex},
+    {kPopupExtendedHelp, kExtendedHelp},
+    {kPopupHelpOnHelp, kHelpOnHelp},
+    {kPopupKeysHelp, kKeysHelp},
+    {kPopupProductInfo, kProductInfo},
+    {kPopupQuit, kQuit},
 }};
 
 // The dial and hang-up items: texts with the selected row's name, dial for a row that is not
@@ -27,8 +41,8 @@ void AddConnectionItems(std::vector<MenuItemState>& items, ResourceId dialId, Re
     // Names are the server's code page 850 bytes; the menu texts are UTF-8.
     const std::string name = row ? Cp850ToUtf8ForDisplay(row->name) : std::string();
     const bool connected = row && IsConnected(*row);
-    items.push_back({dialId, LoadStringFormatted(kDialTextString, name.c_str()), row && !connected, std::nullopt});
-    items.push_back({hangUpId, LoadStringFormatted(kHangUpTextString, name.c_str()), connected, std::nullopt});
+    items.push_back({dialId, LoadStringFormatted(string_id::kDialItem, name.c_str()), row && !connected, std::nullopt});
+    items.push_back({hangUpId, LoadStringFormatted(string_id::kHangUpItem, name.c_str()), connected, std::nullopt});
 }
 
 void AddColumnMarks(std::vector<MenuItemState>& items, ResourceId titlesId, ResourceId firstColumnId,

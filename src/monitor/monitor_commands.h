@@ -5,52 +5,13 @@
 // connection's name, disabled items, check marks). No window system here.
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace command_id {
-// Menu bar 256.
-inline constexpr ResourceId kFileMenu = 256;
-inline constexpr ResourceId kQuit = 257;
-inline constexpr ResourceId kConnectionMenu = 258;
-inline constexpr ResourceId kDial = 260;
-inline constexpr ResourceId kHangUp = 282;
-inline constexpr ResourceId kPipeName = 261;
-inline constexpr ResourceId kWindowMenu = 267;
-inline constexpr ResourceId kColumnsMenu = 269;
-inline constexpr ResourceId kColumnTitles = 283;
-inline constexpr ResourceId kFirstColumn = 270;  // 270 to 281, in the order of kColumnItemBits
-inline constexpr ResourceId kAlwaysOnTop = 268;
-inline constexpr ResourceId kHelpMenu = 259;
-inline constexpr ResourceId kHelpIndex = 262;
-inline constexpr ResourceId kExtendedHelp = 263;
-inline constexpr ResourceId kHelpOnHelp = 264;
-inline constexpr ResourceId kKeysHelp = 265;
-inline constexpr ResourceId kProductInfo = 266;
-// The buttons of the monitor dialog, which arrive as commands of their own.
-inline constexpr ResourceId kDialButton = 1005;
-inline constexpr ResourceId kHangUpButton = 1007;
-// Pop-up menu 258.
-inline constexpr ResourceId kPopupMenu = 258;
-inline constexpr ResourceId kPopupDial = 457;
-inline constexpr ResourceId kPopupHangUp = 458;
-inline constexpr ResourceId kPopupColumnTitles = 460;
-inline constexpr ResourceId kPopupFirstColumn = 461;  // 461 to 472
-inline constexpr ResourceId kPopupAlwaysOnTop = 473;
-}  // namespace command_id
-
-// Help panels that commands show by number.
-inline constexpr std::uint16_t kHelpOnHelpPanel = 0;
-inline constexpr std::uint16_t kKeysHelpPanel = 5;
-inline constexpr std::uint16_t kListHelpPanel = 1000;
-
-// Strings of the dial and hang-up items, formatted with the selected connection's name.
-inline constexpr ResourceId kDialTextString = 40;
-inline constexpr ResourceId kHangUpTextString = 41;
 
 // The column bits of the twelve column items (270 to 281 and 461 to 472), in menu order. The name
 // column (0x2) has no item.

@@ -82,7 +82,7 @@ void MonitorController::BlinkTick()
         view_.RaiseFrame();
     for (int led = 0; led < kLedCount; ++led) {
         const LedRow& row = leds_[static_cast<std::size_t>(led)];
-        if (!row.blinking || row.litBitmap == 0)
+        if (!row.blinking || row.litBitmap == LedBitmap{})
             continue;
         view_.ShowLedBitmap(led, view_.ShownLedBitmap(led) == kLedDark ? row.litBitmap : kLedDark);
     }
@@ -344,10 +344,10 @@ void MonitorController::Command(ResourceId id)
         view_.ShowExtendedHelp();
         return;
     case kHelpOnHelp:
-        view_.DisplayHelp(kHelpOnHelpPanel);
+        view_.DisplayHelp(help_panel::kHelpOnHelp);
         return;
     case kKeysHelp:
-        view_.DisplayHelp(kKeysHelpPanel);
+        view_.DisplayHelp(help_panel::kKeysHelp);
         return;
     case kProductInfo:
         view_.RunProductInfoDialog();

@@ -21,9 +21,9 @@
 struct ProgramState;
 
 struct LedRow {
-    std::uint16_t labelId;
-    std::uint16_t ledId;
-    LedBitmap litBitmap = 0;
+    ResourceId labelId;
+    ResourceId ledId;
+    LedBitmap litBitmap{};  // none until the LED is first set
     bool blinking = false;
 };
 
@@ -95,7 +95,9 @@ private:
     ProgramState& state_;
     MonitorView& view_;
     std::vector<ConnectionRecord> rows_;
-    std::array<LedRow, kLedCount> leds_{{{1009, 1003}, {1001, 1004}, {1002, 1006}}};
+    std::array<LedRow, kLedCount> leds_{{{monitor_control::kPipeLabel, monitor_control::kPipeLed},
+                                         {monitor_control::kChannel1Label, monitor_control::kChannel1Led},
+                                         {monitor_control::kChannel2Label, monitor_control::kChannel2Led}}};
     std::array<bool, kColumnCount> hidden_;
     bool fitOnActivate_ = false;
     bool firstPoll_ = false;

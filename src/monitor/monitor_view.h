@@ -3,19 +3,14 @@
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/row_update.h"
+#include "shell/resource_ids.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-// LED pictures are the program's bitmaps 2 to 5.
-using LedBitmap = std::uint16_t;
-inline constexpr LedBitmap kLedGreen = 2;
-inline constexpr LedBitmap kLedYellow = 3;
-inline constexpr LedBitmap kLedRed = 4;
-inline constexpr LedBitmap kLedDark = 5;
-
+// LED pictures are the program's bitmaps LedBitmap (shell/resource_ids.h).
 inline constexpr int kPipeLed = 0;
 inline constexpr int kLedCount = 3;
 

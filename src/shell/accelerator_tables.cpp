@@ -1,3 +1,4 @@
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 namespace {
@@ -5,12 +6,12 @@ namespace {
 // The capital and the small letter are separate entries with the same command, so that the keys
 // act whether or not Shift (or Caps Lock) is down.
 const AcceleratorEntry kMonitorAccelerators[] = {
-    {'X', true, 257}, {'x', true, 257},
-    {'D', true, 260}, {'d', true, 260},
-    {'H', true, 282}, {'h', true, 282},
+    {'X', true, command_id::kQuit}, {'x', true, command_id::kQuit},
+    {'D', true, command_id::kDial}, {'d', true, command_id::kDial},
+    {'H', true, command_id::kHangUp}, {'h', true, command_id::kHangUp},
 };
 
-const AcceleratorTable kMonitorTable{256, kMonitorAccelerators};
+const AcceleratorTable kMonitorTable{menu_id::kMenuBar, kMonitorAccelerators};
 
 }  // namespace
 

@@ -1,8 +1,15 @@
 #include "shell/dialog_templates.h"
 
+#include "shell/resource_ids.h"
+
 #include <array>
 
 namespace {
+
+namespace monitor = monitor_control;
+namespace product_info = product_info_control;
+namespace pipe_name = pipe_name_control;
+namespace config_path = config_path_control;
 
 // Every control is visible; all but the container and the sliders also clip to the parent and
 // paint synchronously.
@@ -22,86 +29,87 @@ constexpr FrameFlags kSecondaryFrameFlags =
 // The monitor window's client: the connection list, the LED labels and LEDs, the two load
 // meters, the dial and hang-up buttons and the autodial switch.
 const DialogControl kMonitorControls[] = {
-    {.id = 1000, .controlClass = ControlClass::Container, .rect = {0, 14, 326, 36},
+    {.id = monitor::kList, .controlClass = ControlClass::Container, .rect = {0, 14, 326, 36},
      .style = WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | CCS_SINGLESEL | CCS_AUTOPOSITION | CCS_READONLY,
      .font = kHelv8},
-    {.id = 1009, .controlClass = ControlClass::Static, .rect = {138, 1, 42, 8}, .style = kLabel,
+    {.id = monitor::kPipeLabel, .controlClass = ControlClass::Static, .rect = {138, 1, 42, 8}, .style = kLabel,
      .text = " Tarvik", .font = kHelv8},
-    {.id = 1001, .controlClass = ControlClass::Static, .rect = {184, 1, 40, 8}, .style = kLabel,
+    {.id = monitor::kChannel1Label, .controlClass = ControlClass::Static, .rect = {184, 1, 40, 8}, .style = kLabel,
      .text = " Kanal 1", .font = kHelv8},
-    {.id = 1002, .controlClass = ControlClass::Static, .rect = {228, 1, 40, 8}, .style = kLabel,
+    {.id = monitor::kChannel2Label, .controlClass = ControlClass::Static, .rect = {228, 1, 40, 8}, .style = kLabel,
      .text = " Kanal 2", .font = kHelv8},
-    {.id = 1003, .controlClass = ControlClass::Static, .rect = {172, 0, 8, 8}, .style = kControl | SS_BITMAP,
-     .imageId = 1},
-    {.id = 1004, .controlClass = ControlClass::Static, .rect = {212, 0, 8, 8}, .style = kControl | SS_BITMAP,
-     .imageId = 1},
-    {.id = 1006, .controlClass = ControlClass::Static, .rect = {256, 0, 8, 8}, .style = kControl | SS_BITMAP,
-     .imageId = 1},
-    {.id = 1010, .controlClass = ControlClass::Slider, .rect = {183, 10, 42, 4}, .style = kMeter,
+    {.id = monitor::kPipeLed, .controlClass = ControlClass::Static, .rect = {172, 0, 8, 8},
+     .style = kControl | SS_BITMAP, .imageId = bitmap_id::kComputers},
+    {.id = monitor::kChannel1Led, .controlClass = ControlClass::Static, .rect = {212, 0, 8, 8},
+     .style = kControl | SS_BITMAP, .imageId = bitmap_id::kComputers},
+    {.id = monitor::kChannel2Led, .controlClass = ControlClass::Static, .rect = {256, 0, 8, 8},
+     .style = kControl | SS_BITMAP, .imageId = bitmap_id::kComputers},
+    {.id = monitor::kChannel1Meter, .controlClass = ControlClass::Slider, .rect = {183, 10, 42, 4}, .style = kMeter,
      .scale1 = kMeterPositions, .scale2 = kMeterHalves},
-    {.id = 1011, .controlClass = ControlClass::Slider, .rect = {227, 10, 42, 4}, .style = kMeter,
+    {.id = monitor::kChannel2Meter, .controlClass = ControlClass::Slider, .rect = {227, 10, 42, 4}, .style = kMeter,
      .scale1 = kMeterPositions, .scale2 = kMeterHalves},
-    {.id = 1005, .controlClass = ControlClass::Button, .rect = {2, 0, 24, 12}, .style = kPushButton | BS_BITMAP,
-     .imageId = 1},
-    {.id = 1007, .controlClass = ControlClass::Button, .rect = {28, 0, 24, 12}, .style = kPushButton | BS_BITMAP,
-     .imageId = 1},
-    {.id = 1008, .controlClass = ControlClass::Button, .rect = {57, 1, 77, 8},
+    {.id = monitor::kDialButton, .controlClass = ControlClass::Button, .rect = {2, 0, 24, 12},
+     .style = kPushButton | BS_BITMAP, .imageId = bitmap_id::kComputers},
+    {.id = monitor::kHangUpButton, .controlClass = ControlClass::Button, .rect = {28, 0, 24, 12},
+     .style = kPushButton | BS_BITMAP, .imageId = bitmap_id::kComputers},
+    {.id = monitor::kAutodialBox, .controlClass = ControlClass::Button, .rect = {57, 1, 77, 8},
      .style = kControl | BS_AUTO3STATE | WS_TABSTOP, .text = "Automatisch Anwahl", .font = kHelv8},
 };
 
 const DialogControl kProductInfoControls[] = {
-    {.id = 1000, .controlClass = ControlClass::Button, .rect = {70, 4, 54, 14}, .style = kPushButton,
+    {.id = product_info::kOk, .controlClass = ControlClass::Button, .rect = {70, 4, 54, 14}, .style = kPushButton,
      .text = "OK"},
-    {.id = 1001, .controlClass = ControlClass::Static, .rect = {4, 68, 188, 8}, .style = kCentred},
-    {.id = 1003, .controlClass = ControlClass::Static, .rect = {4, 32, 188, 8}, .style = kCentred},
-    {.id = 1004, .controlClass = ControlClass::Static, .rect = {4, 24, 188, 8}, .style = kCentred,
+    {.id = product_info::kDescription, .controlClass = ControlClass::Static, .rect = {4, 68, 188, 8},
+     .style = kCentred},
+    {.id = product_info::kVersion, .controlClass = ControlClass::Static, .rect = {4, 32, 188, 8}, .style = kCentred},
+    {.id = product_info::kCopyright, .controlClass = ControlClass::Static, .rect = {4, 24, 188, 8}, .style = kCentred,
      .text = "Copyright © 1997 die Autoren des Tarvik Remote Monitor", .font = kHelv8},
-    {.id = 1005, .controlClass = ControlClass::Static, .rect = {88, 42, 22, 18}, .style = kControl | SS_ICON,
-     .imageId = 1},
-    {.id = 1002, .controlClass = ControlClass::Static, .rect = {4, 60, 188, 8}, .style = kCentred,
+    {.id = product_info::kPicture, .controlClass = ControlClass::Static, .rect = {88, 42, 22, 18},
+     .style = kControl | SS_ICON, .imageId = icon_id::kComputers},
+    {.id = product_info::kSystemLine, .controlClass = ControlClass::Static, .rect = {4, 60, 188, 8}, .style = kCentred,
      .text = "für OS/2 Presentation Manager"},
 };
 
 const DialogControl kPipeNameControls[] = {
-    {.id = 1003, .controlClass = ControlClass::EntryField, .rect = {10, 30, 204, 8},
+    {.id = pipe_name::kEntry, .controlClass = ControlClass::EntryField, .rect = {10, 30, 204, 8},
      .style = kControl | ES_LEFT | ES_MARGIN | WS_TABSTOP, .textLimit = 32},
-    {.id = 1000, .controlClass = ControlClass::Button, .rect = {10, 4, 50, 14}, .style = kPushButton | BS_DEFAULT,
-     .text = "OK"},
-    {.id = 1001, .controlClass = ControlClass::Button, .rect = {66, 4, 50, 14}, .style = kPushButton,
+    {.id = pipe_name::kOk, .controlClass = ControlClass::Button, .rect = {10, 4, 50, 14},
+     .style = kPushButton | BS_DEFAULT, .text = "OK"},
+    {.id = pipe_name::kCancel, .controlClass = ControlClass::Button, .rect = {66, 4, 50, 14}, .style = kPushButton,
      .text = "Abbruch"},
-    {.id = 1002, .controlClass = ControlClass::Button, .rect = {164, 4, 50, 14},
+    {.id = pipe_name::kHelp, .controlClass = ControlClass::Button, .rect = {164, 4, 50, 14},
      .style = kControl | BS_PUSHBUTTON | BS_HELP, .text = "Hilfe"},
 };
 
 const DialogControl kConfigPathControls[] = {
-    {.id = 1500, .controlClass = ControlClass::Static, .rect = {6, 44, 276, 34},
+    {.id = config_path::kMessage, .controlClass = ControlClass::Static, .rect = {6, 44, 276, 34},
      .style = kControl | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
      .text = "IDie INI-Datei zum Speichern der Programmkonfiguration existiert nicht oder läßt sich "
              "nicht anlegen. Bitte geben Sie einen nicht schreibgeschützten Pfad ein, unter dem die "
              "INI-Datei angelegt werden kann."},
-    {.id = 1501, .controlClass = ControlClass::Static, .rect = {6, 26, 30, 12}, .style = kLabel,
+    {.id = config_path::kPathLabel, .controlClass = ControlClass::Static, .rect = {6, 26, 30, 12}, .style = kLabel,
      .text = "Pfad:"},
-    {.id = 1502, .controlClass = ControlClass::EntryField, .rect = {36, 28, 244, 8},
+    {.id = config_path::kEntry, .controlClass = ControlClass::EntryField, .rect = {36, 28, 244, 8},
      .style = kControl | ES_LEFT | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, .textLimit = 254},
-    {.id = 1503, .controlClass = ControlClass::Button, .rect = {8, 4, 46, 14}, .style = kPushButton | BS_DEFAULT,
-     .text = "OK"},
-    {.id = 1504, .controlClass = ControlClass::Button, .rect = {60, 4, 46, 14}, .style = kPushButton,
+    {.id = config_path::kOk, .controlClass = ControlClass::Button, .rect = {8, 4, 46, 14},
+     .style = kPushButton | BS_DEFAULT, .text = "OK"},
+    {.id = config_path::kCancel, .controlClass = ControlClass::Button, .rect = {60, 4, 46, 14}, .style = kPushButton,
      .text = "Abbruch"},
-    {.id = 1505, .controlClass = ControlClass::Button, .rect = {236, 4, 44, 14}, .style = kPushButton | BS_HELP,
-     .text = "Hilfe"},
+    {.id = config_path::kHelp, .controlClass = ControlClass::Button, .rect = {236, 4, 44, 14},
+     .style = kPushButton | BS_HELP, .text = "Hilfe"},
 };
 
 // The monitor client is a borderless frame of its own, shown at once; the secondary dialogs
 // are created hidden and shown by their code.
 const std::array<DialogTemplate, 4> kDialogTemplates = {{
-    {.id = 256, .cx = 326, .cy = 50, .frameStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS,
+    {.id = dialog_id::kMonitor, .cx = 326, .cy = 50, .frameStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS,
      .frameFlags = FCF_NOBYTEALIGN, .controls = kMonitorControls},
-    {.id = 257, .cx = 196, .cy = 78, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
-     .controls = kProductInfoControls},
-    {.id = 259, .cx = 226, .cy = 47, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
+    {.id = dialog_id::kProductInfo, .cx = 196, .cy = 78, .frameStyle = kSecondaryFrame,
+     .frameFlags = kSecondaryFrameFlags, .controls = kProductInfoControls},
+    {.id = dialog_id::kPipeName, .cx = 226, .cy = 47, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
      .controls = kPipeNameControls},
-    {.id = 276, .cx = 287, .cy = 80, .frameStyle = kSecondaryFrame, .frameFlags = kSecondaryFrameFlags,
-     .controls = kConfigPathControls},
+    {.id = dialog_id::kConfigPath, .cx = 287, .cy = 80, .frameStyle = kSecondaryFrame,
+     .frameFlags = kSecondaryFrameFlags, .controls = kConfigPathControls},
 }};
 
 }  // namespace

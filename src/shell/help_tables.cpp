@@ -1,4 +1,5 @@
 // Help table 1: for each window the help subtable of the same id and its extended-help panel.
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 #include <algorithm>
@@ -10,28 +11,42 @@ constexpr HelpSubtableEntry Same(ResourceId id) { return {id, id}; }
 
 // The monitor window: every control and menu item with help has the panel of its own number.
 constexpr std::array<HelpSubtableEntry, 32> kMonitorSubtable{{
-    Same(1000), Same(1005), Same(1007), Same(1008),
-    Same(256), Same(257), Same(258), Same(260), Same(282), Same(261), Same(267), Same(269),
-    Same(283), Same(270), Same(271), Same(272), Same(273), Same(274), Same(275), Same(276),
-    Same(277), Same(278), Same(279), Same(280), Same(281), Same(268), Same(259),
-    Same(262), Same(263), Same(264), Same(265), Same(266),
+    Same(monitor_control::kList), Same(monitor_control::kDialButton), Same(monitor_control::kHangUpButton),
+    Same(monitor_control::kAutodialBox), Same(command_id::kFileMenu), Same(command_id::kQuit),
+    Same(command_id::kConnectionMenu), Same(command_id::kDial), Same(command_id::kHangUp),
+    Same(command_id::kPipeName), Same(command_id::kWindowMenu), Same(command_id::kColumnsMenu),
+    Same(command_id::kColumnTitles), Same(command_id::kShowStatus), Same(command_id::kShowNumber),
+    Same(command_id::kShowProtocol), Same(command_id::kShowChannel), Same(command_id::kShowRxKB),
+    Same(command_id::kShowTxKB), Same(command_id::kShowRxPackets), Same(command_id::kShowTxPackets),
+    Same(command_id::kShowDuration), Same(command_id::kShowRate), Same(command_id::kShowCosts),
+    Same(command_id::kShowCapiStatus), Same(command_id::kAlwaysOnTop), Same(command_id::kHelpMenu),
+    Same(command_id::kHelpIndex), Same(command_id::kExtendedHelp), Same(command_id::kHelpOnHelp),
+    Same(command_id::kKeysHelp), Same(command_id::kProductInfo),
 }};
 
-constexpr std::array<HelpSubtableEntry, 1> kProductInfoSubtable{{{1000, 3000}}};
+constexpr std::array<HelpSubtableEntry, 1> kProductInfoSubtable{{
+    {product_info_control::kOk, help_panel::kProductInfo},
+}};
 
 constexpr std::array<HelpSubtableEntry, 4> kPipeNameSubtable{{
-    {1003, 2000}, {1000, 98}, {1001, 99}, {1002, 2000},
+    {pipe_name_control::kEntry, help_panel::kPipeName},
+    {pipe_name_control::kOk, help_panel::kOkButton},
+    {pipe_name_control::kCancel, help_panel::kCancelButton},
+    {pipe_name_control::kHelp, help_panel::kPipeName},
 }};
 
 constexpr std::array<HelpSubtableEntry, 4> kConfigPathSubtable{{
-    {1502, 1700}, {1503, 1700}, {1504, 1700}, {1505, 1700},
+    {config_path_control::kEntry, help_panel::kConfigPath},
+    {config_path_control::kOk, help_panel::kConfigPath},
+    {config_path_control::kCancel, help_panel::kConfigPath},
+    {config_path_control::kHelp, help_panel::kConfigPath},
 }};
 
 const std::array<HelpTableEntry, 4> kHelpTable{{
-    {276, 276, 1700, kConfigPathSubtable},
-    {256, 256, 10, kMonitorSubtable},
-    {259, 259, 2000, kPipeNameSubtable},
-    {257, 257, 3000, kProductInfoSubtable},
+    {dialog_id::kConfigPath, dialog_id::kConfigPath, help_panel::kConfigPath, kConfigPathSubtable},
+    {dialog_id::kMonitor, dialog_id::kMonitor, help_panel::kMonitor, kMonitorSubtable},
+    {dialog_id::kPipeName, dialog_id::kPipeName, help_panel::kPipeName, kPipeNameSubtable},
+    {dialog_id::kProductInfo, dialog_id::kProductInfo, help_panel::kProductInfo, kProductInfoSubtable},
 }};
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 #include <array>
@@ -8,96 +9,96 @@ constexpr MenuItemTemplate kSeparator{};
 
 // ---- menu 256: the monitor window's menu bar -----------------------------------------------
 const MenuItemTemplate kFileItems[] = {
-    {257, "~Beenden\tStrg+X", {}},
+    {command_id::kQuit, "~Beenden\tStrg+X", {}},
 };
 
 const MenuItemTemplate kConnectionItems[] = {
-    {260, "<> an~wählen\tStrg+D", {}},
-    {282, "<> auf~legen\tStrg+H", {}},
+    {command_id::kDial, "<> an~wählen\tStrg+D", {}},
+    {command_id::kHangUp, "<> auf~legen\tStrg+H", {}},
     kSeparator,
-    {261, "~TARVIK Pipe...", {}},
+    {command_id::kPipeName, "~TARVIK Pipe...", {}},
 };
 
 const MenuItemTemplate kDisplayItems[] = {
-    {283, "~Titelzeile", {}},
+    {command_id::kColumnTitles, "~Titelzeile", {}},
     kSeparator,
-    {270, "~Status", {}},
-    {271, "Ruf~nummer", {}},
-    {272, "Pr~otokoll", {}},
-    {273, "~Kanal", {}},
-    {274, "~RxKB", {}},
-    {275, "~TxKB", {}},
-    {276, "R~xP", {}},
-    {277, "Tx~P", {}},
-    {278, "~Dauer", {}},
-    {279, "~B/s", {}},
-    {280, "~Kosten", {}},
-    {281, "~CAPI-Status", {}},
+    {command_id::kShowStatus, "~Status", {}},
+    {command_id::kShowNumber, "Ruf~nummer", {}},
+    {command_id::kShowProtocol, "Pr~otokoll", {}},
+    {command_id::kShowChannel, "~Kanal", {}},
+    {command_id::kShowRxKB, "~RxKB", {}},
+    {command_id::kShowTxKB, "~TxKB", {}},
+    {command_id::kShowRxPackets, "R~xP", {}},
+    {command_id::kShowTxPackets, "Tx~P", {}},
+    {command_id::kShowDuration, "~Dauer", {}},
+    {command_id::kShowRate, "~B/s", {}},
+    {command_id::kShowCosts, "~Kosten", {}},
+    {command_id::kShowCapiStatus, "~CAPI-Status", {}},
 };
 
 const MenuItemTemplate kWindowItems[] = {
-    {269, "~Anzeige", kDisplayItems},
-    {268, "Immer im ~Vordergrund", {}},
+    {command_id::kColumnsMenu, "~Anzeige", kDisplayItems},
+    {command_id::kAlwaysOnTop, "Immer im ~Vordergrund", {}},
 };
 
 const MenuItemTemplate kHelpItems[] = {
-    {262, "Hilfe~index", {}},
-    {263, "~Erweiterte Hilfe", {}},
-    {264, "Hilfe über ~Hilfefunktion", {}},
-    {265, "Hilfe für ~Tasten", {}},
+    {command_id::kHelpIndex, "Hilfe~index", {}},
+    {command_id::kExtendedHelp, "~Erweiterte Hilfe", {}},
+    {command_id::kHelpOnHelp, "Hilfe über ~Hilfefunktion", {}},
+    {command_id::kKeysHelp, "Hilfe für ~Tasten", {}},
     kSeparator,
-    {266, "~Produktinformation", {}},
+    {command_id::kProductInfo, "~Produktinformation", {}},
 };
 
 const MenuItemTemplate kMenuBarItems[] = {
-    {256, "~Datei", kFileItems},
-    {258, "~Verbindung", kConnectionItems},
-    {267, "~Fenster", kWindowItems},
-    {259, "~Hilfe", kHelpItems},
+    {command_id::kFileMenu, "~Datei", kFileItems},
+    {command_id::kConnectionMenu, "~Verbindung", kConnectionItems},
+    {command_id::kWindowMenu, "~Fenster", kWindowItems},
+    {command_id::kHelpMenu, "~Hilfe", kHelpItems},
 };
 
 // ---- menu 258: the connection list's pop-up menu --------------------------------------------
 const MenuItemTemplate kPopupDisplayItems[] = {
-    {460, "~Titelzeile", {}},
+    {command_id::kPopupColumnTitles, "~Titelzeile", {}},
     kSeparator,
-    {461, "~Status", {}},
-    {462, "Ruf~nummer", {}},
-    {463, "Pr~otokoll", {}},
-    {464, "~Kanal", {}},
-    {465, "~RxKB", {}},
-    {466, "~TxKB", {}},
-    {467, "R~xP", {}},
-    {468, "Tx~P", {}},
-    {469, "~Dauer", {}},
-    {470, "~B/s", {}},
-    {471, "~Kosten", {}},
-    {472, "~CAPI-Status", {}},
+    {command_id::kPopupFirstColumn, "~Status", {}},
+    {command_id::kPopupFirstColumn + 1, "Ruf~nummer", {}},
+    {command_id::kPopupFirstColumn + 2, "Pr~otokoll", {}},
+    {command_id::kPopupFirstColumn + 3, "~Kanal", {}},
+    {command_id::kPopupFirstColumn + 4, "~RxKB", {}},
+    {command_id::kPopupFirstColumn + 5, "~TxKB", {}},
+    {command_id::kPopupFirstColumn + 6, "R~xP", {}},
+    {command_id::kPopupFirstColumn + 7, "Tx~P", {}},
+    {command_id::kPopupFirstColumn + 8, "~Dauer", {}},
+    {command_id::kPopupFirstColumn + 9, "~B/s", {}},
+    {command_id::kPopupFirstColumn + 10, "~Kosten", {}},
+    {command_id::kPopupLastColumn, "~CAPI-Status", {}},
 };
 
 const MenuItemTemplate kPopupHelpItems[] = {
-    {475, "Hilfe~index", {}},
-    {476, "~Erweiterte Hilfe", {}},
-    {477, "Hilfe über ~Hilfefunktion", {}},
-    {478, "Hilfe für ~Tasten", {}},
+    {command_id::kPopupHelpIndex, "Hilfe~index", {}},
+    {command_id::kPopupExtendedHelp, "~Erweiterte Hilfe", {}},
+    {command_id::kPopupHelpOnHelp, "Hilfe über ~Hilfefunktion", {}},
+    {command_id::kPopupKeysHelp, "Hilfe für ~Tasten", {}},
     kSeparator,
-    {479, "~Produktinformation", {}},
+    {command_id::kPopupProductInfo, "~Produktinformation", {}},
 };
 
 const MenuItemTemplate kPopupItems[] = {
-    {457, "<> an~wählen\tStrg+D", {}},
-    {458, "<> auf~legen\tStrg+H", {}},
+    {command_id::kPopupDial, "<> an~wählen\tStrg+D", {}},
+    {command_id::kPopupHangUp, "<> auf~legen\tStrg+H", {}},
     kSeparator,
-    {459, "~Anzeige", kPopupDisplayItems},
-    {473, "Immer im ~Vordergrund", {}},
+    {command_id::kPopupColumnsMenu, "~Anzeige", kPopupDisplayItems},
+    {command_id::kPopupAlwaysOnTop, "Immer im ~Vordergrund", {}},
     kSeparator,
-    {474, "~Hilfe", kPopupHelpItems},
+    {command_id::kPopupHelpMenu, "~Hilfe", kPopupHelpItems},
     kSeparator,
-    {480, "~Beenden\tStrg+X", {}},
+    {command_id::kPopupQuit, "~Beenden\tStrg+X", {}},
 };
 
 const std::array<MenuTemplate, 2> kMenus = {{
-    {256, kMenuBarItems},
-    {258, kPopupItems},
+    {menu_id::kMenuBar, kMenuBarItems},
+    {menu_id::kConnectionPopup, kPopupItems},
 }};
 
 }  // namespace

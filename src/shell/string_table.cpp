@@ -1,3 +1,4 @@
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 #include <array>
@@ -12,27 +13,27 @@ struct StringEntry {
 };
 
 const StringEntry kStrings[] = {
-    {1, "Tarvik Remote Monitor"},
-    {2, "Produktinformation"},
-    {3, "Pfad für INI-Datei wählen"},
-    {4, "Tarvik Pipename"},
+    {string_id::kMonitorTitle, "Tarvik Remote Monitor"},
+    {string_id::kProductInfoTitle, "Produktinformation"},
+    {string_id::kConfigPathTitle, "Pfad für INI-Datei wählen"},
+    {string_id::kPipeNameTitle, "Tarvik Pipename"},
     // list column titles, in the order of the column table
-    {20, "Status"},
-    {21, "Name"},
-    {22, "Rufnummer"},
-    {23, "Protokoll"},
-    {24, "#"},
-    {25, "RxKB"},
-    {26, "TxKB"},
-    {27, "RxP"},
-    {28, "TxP"},
-    {29, "Dauer"},
-    {30, "B/s"},
-    {31, "Kosten"},
-    {32, "CAPI-Status"},
+    {string_id::kStatusTitle, "Status"},
+    {string_id::kNameTitle, "Name"},
+    {string_id::kNumberTitle, "Rufnummer"},
+    {string_id::kProtocolTitle, "Protokoll"},
+    {string_id::kChannelTitle, "#"},
+    {string_id::kRxKBTitle, "RxKB"},
+    {string_id::kTxKBTitle, "TxKB"},
+    {string_id::kRxPacketsTitle, "RxP"},
+    {string_id::kTxPacketsTitle, "TxP"},
+    {string_id::kDurationTitle, "Dauer"},
+    {string_id::kRateTitle, "B/s"},
+    {string_id::kCostsTitle, "Kosten"},
+    {string_id::kCapiStatusTitle, "CAPI-Status"},
     // the dial and hang-up menu items; %s is the selected connection's name
-    {40, "<%s> an~wählen\tStrg+D"},
-    {41, "<%s> auf~legen\tStrg+H"},
+    {string_id::kDialItem, "<%s> an~wählen\tStrg+D"},
+    {string_id::kHangUpItem, "<%s> auf~legen\tStrg+H"},
 };
 
 constexpr std::size_t kScratchSize = 4096;

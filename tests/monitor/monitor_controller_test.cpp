@@ -72,7 +72,7 @@ TEST_F(MonitorControllerTest, WithoutAServerEverythingStaysSteadyRedAndEmpty)
     EXPECT_EQ(view.leds, (std::array<LedBitmap, 3>{kLedRed, kLedRed, kLedRed}));
     EXPECT_EQ(view.ledRepaints, (std::array<int, 3>{0, 0, 0}));
     for (const LedRow& led : controller.Leds()) {
-        EXPECT_EQ(led.litBitmap, 0);
+        EXPECT_EQ(led.litBitmap, LedBitmap{});
         EXPECT_FALSE(led.blinking);
     }
     controller.BlinkTick();

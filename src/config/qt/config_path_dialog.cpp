@@ -3,6 +3,7 @@
 #include "dialogs/qt/dialog_services.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/window/qt/qt_window_ids.h"
+#include "shell/resource_ids.h"
 #include "shell/qt/resource_builder.h"
 
 #include <QAbstractButton>
@@ -14,10 +15,10 @@
 ConfigPathDialog::ConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
     : QDialog(nullptr), location_(location)
 {
-    SetWindowId(this, kDialogId);
-    BuildDialogFromTemplate(kDialogId, this);
-    entry_ = qobject_cast<QLineEdit*>(WindowFromId(this, kEntryId));
-    for (const ResourceId id : {kOkId, kCancelId}) {
+    SetWindowId(this, dialog_id::kConfigPath);
+    BuildDialogFromTemplate(dialog_id::kConfigPath, this);
+    entry_ = qobject_cast<QLineEdit*>(WindowFromId(this, config_path_control::kEntry));
+    for (const ResourceId id : {config_path_control::kOk, config_path_control::kCancel}) {
         if (auto* button = qobject_cast<QAbstractButton*>(WindowFromId(this, id)))
             connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id); });
     }
@@ -25,7 +26,7 @@ ConfigPathDialog::ConfigPathDialog(ConfigLocation& location, HelpInstance* helpI
     DialogServiceProc::InitDialog(this, this, nullptr);
     AssociateHelpInstance(helpInstance, this);
     InstallHelpKeys(this);
-    SetTitleFromStringId(this, kTitleString);
+    SetTitleFromStringId(this, string_id::kConfigPathTitle);
     // The directory of the profile that just failed, for the user to change.
     location_.configDirectory = DirectoryOfFailedProfile(location_);
     if (entry_)
@@ -40,10 +41,10 @@ ConfigPathDialog::~ConfigPathDialog()
 
 void ConfigPathDialog::Command(ResourceId id)
 {
-    if (id == kOkId) {
+    if (id == config_path_control::kOk) {
         TakeChosenDirectory(location_, entry_ ? entry_->text().toStdString() : std::string());
         done(1);
-    } else if (id == kCancelId) {
+    } else if (id == config_path_control::kCancel) {
         done(DID_CANCEL);
     }
 }

@@ -15,12 +15,6 @@ class QLineEdit;
 class ConfigPathDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr ResourceId kDialogId = 276;
-    static constexpr ResourceId kEntryId = 1502;
-    static constexpr ResourceId kOkId = 1503;
-    static constexpr ResourceId kCancelId = 1504;
-    static constexpr ResourceId kTitleString = 3;
-
     // Built hidden from template 276; helpInstance (null: none) is associated with it.
     ConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance);
     ~ConfigPathDialog() override;

@@ -1,6 +1,7 @@
 #include "dialogs/qt/pipe_name_dialog.h"
 
 #include "config/qt/widget_placement.h"
+#include "shell/resource_ids.h"
 
 #include <QLineEdit>
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr ResourceId kTitleString = 4;
 
 // The name as stored: at most the buffer's 259 bytes, never ending in part of a character.
 void StoreName(char (&buffer)[kTextFieldSize], const QString& name)
@@ -26,11 +26,11 @@ void StoreName(char (&buffer)[kTextFieldSize], const QString& name)
 }  // namespace
 
 PipeNameDialog::PipeNameDialog(Settings& settings, HelpInstance* helpInstance, QWidget* owner)
-    : SecondaryDialog(kId, owner), settings_(settings)
+    : SecondaryDialog(dialog_id::kPipeName, owner), settings_(settings)
 {
-    BeginSetUp(helpInstance, kTitleString);
+    BeginSetUp(helpInstance, string_id::kPipeNameTitle);
     RestorePlacement(this, nullptr, settings_.pipeDialogPlacement, false);
-    field_ = qobject_cast<QLineEdit*>(Control(kNameFieldId));
+    field_ = qobject_cast<QLineEdit*>(Control(pipe_name_control::kEntry));
     if (!field_)
         return;
     // A stored name longer than what may be typed (from the profile or the command line) is shown
@@ -59,13 +59,13 @@ void PipeNameDialog::KeepTypingWithinLimit(const QString& edited)
 void PipeNameDialog::Command(std::uint16_t id)
 {
     switch (id) {
-    case kOkId:
+    case pipe_name_control::kOk:
         if (field_)
             StoreName(settings_.pipeName, field_->text());
         SavePlacement(this, nullptr, settings_.pipeDialogPlacement);
         done(1);
         return;
-    case kCancelId:
+    case pipe_name_control::kCancel:
         SavePlacement(this, nullptr, settings_.pipeDialogPlacement);
         done(2);
         return;

@@ -10,10 +10,6 @@ class QLineEdit;
 class PipeNameDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    static constexpr ResourceId kId = 259;
-    static constexpr std::uint16_t kOkId = 1000;
-    static constexpr std::uint16_t kCancelId = 1001;
-    static constexpr std::uint16_t kNameFieldId = 1003;
     static constexpr int kTypedLimit = 32;
 
     PipeNameDialog(Settings& settings, HelpInstance* helpInstance, QWidget* owner);

@@ -4,13 +4,12 @@
 #include "dialogs/build_signature.h"
 #include "platform/os/code_page.h"
 #include "shell/qt/resource_builder.h"
+#include "shell/resource_ids.h"
 
 #include <QPushButton>
 
 namespace {
 
-constexpr ResourceId kTitleString = 2;
-constexpr ResourceId kPictureIcon = 1;
 constexpr int kPictureSize = 32;
 constexpr const char* kFallbackDescription = "Tarvik Remote Monitor";
 
@@ -18,30 +17,30 @@ constexpr const char* kFallbackDescription = "Tarvik Remote Monitor";
 
 ProductInfoDialog::ProductInfoDialog(const std::string& programPath, WindowPlacement& placement,
                                      HelpInstance* helpInstance, QWidget* owner)
-    : SecondaryDialog(kId, owner), placement_(placement)
+    : SecondaryDialog(dialog_id::kProductInfo, owner), placement_(placement)
 {
-    BeginSetUp(helpInstance, kTitleString);
+    BeginSetUp(helpInstance, string_id::kProductInfoTitle);
     RestorePlacement(this, nullptr, placement_, true);
-    if (QWidget* picture = Control(kPictureId))
-        SetControlImage(picture, LoadIcon(kPictureIcon).pixmap(kPictureSize, kPictureSize));
+    if (QWidget* picture = Control(product_info_control::kPicture))
+        SetControlImage(picture, LoadIcon(icon_id::kComputers).pixmap(kPictureSize, kPictureSize));
 
     std::string version;
     std::string description;
     // The signature's texts are code page 850 bytes, as everything the original system wrote.
     if (FindBuildSignature(programPath, programPath, &version, &description) == 1) {
-        SetWindowText(Control(kVersionId), "Version " + Cp850ToUtf8ForDisplay(version));
-        SetWindowText(Control(kDescriptionId), Cp850ToUtf8ForDisplay(description));
+        SetWindowText(Control(product_info_control::kVersion), "Version " + Cp850ToUtf8ForDisplay(version));
+        SetWindowText(Control(product_info_control::kDescription), Cp850ToUtf8ForDisplay(description));
     } else {
-        SetWindowText(Control(kVersionId), "Version ?");
-        SetWindowText(Control(kDescriptionId), kFallbackDescription);
+        SetWindowText(Control(product_info_control::kVersion), "Version ?");
+        SetWindowText(Control(product_info_control::kDescription), kFallbackDescription);
     }
-    if (QWidget* ok = Control(kOkId))
+    if (QWidget* ok = Control(product_info_control::kOk))
         ok->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductInfoDialog::Command(std::uint16_t id)
 {
-    if (id != kOkId)
+    if (id != product_info_control::kOk)
         return;
     SavePlacement(this, nullptr, placement_);
     done(1);

@@ -11,12 +11,6 @@
 class ProductInfoDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    static constexpr ResourceId kId = 257;
-    static constexpr std::uint16_t kOkId = 1000;
-    static constexpr std::uint16_t kDescriptionId = 1001;
-    static constexpr std::uint16_t kVersionId = 1003;
-    static constexpr std::uint16_t kPictureId = 1005;
-
     ProductInfoDialog(const std::string& programPath, WindowPlacement& placement, HelpInstance* helpInstance,
                       QWidget* owner);
 

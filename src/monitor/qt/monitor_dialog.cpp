@@ -2,6 +2,7 @@
 
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"
+#include "shell/resource_ids.h"
 
 #include <QPainter>
 
@@ -41,8 +42,8 @@ PmRect MonitorDialog::PlaceOf(const QWidget* control) const
 
 void MonitorDialog::LayOut()
 {
-    QWidget* list = WindowFromId(this, kListId);
-    QWidget* meter = WindowFromId(this, kChannel1MeterId);
+    QWidget* list = WindowFromId(this, monitor_control::kList);
+    QWidget* meter = WindowFromId(this, monitor_control::kChannel1Meter);
     for (const Place& p : places_) {
         if (p.control != list)
             p.control->setGeometry(ToQtRect(p.rect, height()));

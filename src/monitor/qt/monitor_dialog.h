@@ -15,9 +15,6 @@
 class MonitorDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::uint16_t kListId = 1000;
-    static constexpr std::uint16_t kChannel1MeterId = 1010;
-
     explicit MonitorDialog(QWidget* parent = nullptr);
 
     // Remembers every control's place measured from the bottom-left corner at the design size.

@@ -12,6 +12,7 @@
 #include "platform/window/qt/presentation_drops.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "shell/program_state.h"
+#include "shell/resource_ids.h"
 #include "shell/qt/resource_builder.h"
 
 #include <QApplication>
@@ -29,12 +30,7 @@
 
 namespace {
 
-constexpr ResourceId kMonitorId = 256;
-constexpr ResourceId kTitleString = 1;
-constexpr std::uint16_t kAutodialBoxId = 1008;
-constexpr std::array<std::uint16_t, 2> kMeterIds{1010, 1011};
-constexpr LedBitmap kDialBitmap = 6;
-constexpr LedBitmap kHangUpBitmap = 7;
+constexpr std::array<ResourceId, 2> kMeterIds{monitor_control::kChannel1Meter, monitor_control::kChannel2Meter};
 
 // A meter's shaft is three pixels high, its ribbon filled up to the arm.
 constexpr const char* kMeterStyle =
@@ -126,15 +122,15 @@ bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* ow
     if (owner && WindowId(owner) == FID_CLIENT)
         owner = owner->parentWidget();
     frame_ = std::make_unique<FrameWindow>(*this, owner);
-    SetWindowId(frame_.get(), kMonitorId);
+    SetWindowId(frame_.get(), dialog_id::kMonitor);
     frame_->setWindowTitle(QString());
-    frame_->setWindowIcon(LoadIcon(kMonitorId));
+    frame_->setWindowIcon(LoadIcon(dialog_id::kMonitor));
     auto command = [this](ResourceId id) { Command(id); };
-    if (QMenuBar* menu = LoadMenuBar(kMonitorId, frame_.get(), command)) {
+    if (QMenuBar* menu = LoadMenuBar(dialog_id::kMonitor, frame_.get(), command)) {
         frame_->setMenuBar(menu);
         PrepareMenusOnOpening();
     }
-    AttachAcceleratorTable(kMonitorId, frame_.get(), command);
+    AttachAcceleratorTable(dialog_id::kMonitor, frame_.get(), command);
     if (!BuildClient(std::move(record))) {
         frame_.reset();
         return false;
@@ -145,7 +141,7 @@ bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* ow
 bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
 {
     dialog_ = new MonitorDialog;
-    if (!BuildDialogFromTemplate(kMonitorId, dialog_)) {
+    if (!BuildDialogFromTemplate(dialog_id::kMonitor, dialog_)) {
         delete dialog_;
         dialog_ = nullptr;
         return false;
@@ -165,15 +161,17 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     if (HelpInstance* help = Help())
         help->SetHelpWindowOwner(frame_.get());
 
-    SetTitleFromStringId(frame_.get(), kTitleString);
+    SetTitleFromStringId(frame_.get(), string_id::kMonitorTitle);
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
     EnablePresentationDrops(list_);
 
-    model_->SetRowIcons(LoadIcon(kRowIconRed), LoadIcon(kRowIconYellow), LoadIcon(kRowIconGreen));
-    for (LedBitmap id = kLedGreen; id <= kHangUpBitmap; ++id)
-        bitmaps_[id] = LoadBitmap(id);
+    model_->SetRowIcons(LoadIcon(ResourceIdOf(kRowIconRed)), LoadIcon(ResourceIdOf(kRowIconYellow)),
+                        LoadIcon(ResourceIdOf(kRowIconGreen)));
+    for (const LedBitmap bitmap : kLedBitmaps)
+        bitmaps_[bitmap] = LoadBitmap(ResourceIdOf(bitmap));
 
-    const std::array<std::uint16_t, kLedCount> ledIds{1003, 1004, 1006};
+    const std::array<ResourceId, kLedCount> ledIds{monitor_control::kPipeLed, monitor_control::kChannel1Led,
+                                                   monitor_control::kChannel2Led};
     for (std::size_t i = 0; i < kLedCount; ++i) {
         leds_[i] = qobject_cast<QLabel*>(WindowFromId(dialog_, ledIds[i]));
         if (!leds_[i])
@@ -191,13 +189,13 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         meters_[i]->setStyleSheet(QString::fromLatin1(kMeterStyle));
         meters_[i]->setValue(0);
     }
-    dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, command_id::kDialButton));
-    hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, command_id::kHangUpButton));
-    autodialBox_ = qobject_cast<QCheckBox*>(WindowFromId(dialog_, kAutodialBoxId));
+    dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kDialButton));
+    hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kHangUpButton));
+    autodialBox_ = qobject_cast<QCheckBox*>(WindowFromId(dialog_, monitor_control::kAutodialBox));
     if (!dialButton_ || !hangUpButton_ || !autodialBox_)
         return false;
-    SetControlImage(dialButton_, bitmaps_[kDialBitmap]);
-    SetControlImage(hangUpButton_, bitmaps_[kHangUpBitmap]);
+    SetControlImage(dialButton_, LoadBitmap(bitmap_id::kDialButton));
+    SetControlImage(hangUpButton_, LoadBitmap(bitmap_id::kHangUpButton));
     QObject::connect(dialButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kDialButton); });
     QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kHangUpButton); });
     QObject::connect(autodialBox_, &QAbstractButton::clicked, dialog_, [this] { controller_->AutodialClicked(); });
@@ -222,17 +220,17 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
 
 void MonitorWindow::ReplaceListControl()
 {
-    QWidget* placeholder = WindowFromId(dialog_, MonitorDialog::kListId);
+    QWidget* placeholder = WindowFromId(dialog_, monitor_control::kList);
     model_ = new ConnectionListModel(controller_->Rows(), dialog_);
     list_ = new ConnectionListView(model_, dialog_);
-    SetWindowId(list_, MonitorDialog::kListId);
+    SetWindowId(list_, monitor_control::kList);
     if (placeholder) {
         list_->setFont(placeholder->font());
         list_->setGeometry(placeholder->geometry());
         delete placeholder;
     }
     list_->lower();
-    QWidget::setTabOrder(list_, WindowFromId(dialog_, command_id::kDialButton));
+    QWidget::setTabOrder(list_, WindowFromId(dialog_, monitor_control::kDialButton));
     list_->RightPane()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -281,7 +279,7 @@ void MonitorWindow::PrepareMenusOnOpening()
 
 QMenu* MonitorWindow::OpenPopupMenu()
 {
-    QMenu* menu = LoadPopupMenu(command_id::kPopupMenu, frame_.get(), [this](ResourceId id) { Command(id); });
+    QMenu* menu = LoadPopupMenu(menu_id::kConnectionPopup, frame_.get(), [this](ResourceId id) { Command(id); });
     if (!menu)
         return nullptr;
     // None is kept: the menu goes once it has closed (after its command, which is carried out

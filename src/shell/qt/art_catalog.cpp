@@ -3,6 +3,7 @@
 #include "shell/qt/art_catalog.h"
 
 #include "shell/qt/resource_builder.h"
+#include "shell/resource_ids.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -35,13 +36,13 @@ struct BitmapEntry {
 };
 
 constexpr std::array kBitmaps{
-    BitmapEntry{1, {40, 40, computers_on_grey_40_xpm}},
-    BitmapEntry{2, {14, 14, led_green_xpm}},
-    BitmapEntry{3, {14, 14, led_yellow_xpm}},
-    BitmapEntry{4, {14, 14, led_red_xpm}},
-    BitmapEntry{5, {14, 14, led_unlit_xpm}},
-    BitmapEntry{6, {22, 19, phone_lifted_xpm}},
-    BitmapEntry{7, {22, 19, phone_on_cradle_xpm}},
+    BitmapEntry{bitmap_id::kComputers, {40, 40, computers_on_grey_40_xpm}},
+    BitmapEntry{ResourceIdOf(kLedGreen), {14, 14, led_green_xpm}},
+    BitmapEntry{ResourceIdOf(kLedYellow), {14, 14, led_yellow_xpm}},
+    BitmapEntry{ResourceIdOf(kLedRed), {14, 14, led_red_xpm}},
+    BitmapEntry{ResourceIdOf(kLedDark), {14, 14, led_unlit_xpm}},
+    BitmapEntry{bitmap_id::kDialButton, {22, 19, phone_lifted_xpm}},
+    BitmapEntry{bitmap_id::kHangUpButton, {22, 19, phone_on_cradle_xpm}},
 };
 
 constexpr std::array kComputers{ArtImage{32, 32, computers_32_xpm}, ArtImage{40, 40, computers_40_xpm}};
@@ -58,9 +59,14 @@ struct IconEntry {
 };
 
 constexpr std::array kIcons{
-    IconEntry{1, kComputers},   IconEntry{2, kLampRed},      IconEntry{3, kLampYellow},
-    IconEntry{4, kLampGreen},   IconEntry{256, kComputers},  IconEntry{257, kInformation},
-    IconEntry{259, kQuestion},  IconEntry{276, kQuestion},
+    IconEntry{icon_id::kComputers, kComputers},
+    IconEntry{ResourceIdOf(kRowIconRed), kLampRed},
+    IconEntry{ResourceIdOf(kRowIconYellow), kLampYellow},
+    IconEntry{ResourceIdOf(kRowIconGreen), kLampGreen},
+    IconEntry{dialog_id::kMonitor, kComputers},
+    IconEntry{dialog_id::kProductInfo, kInformation},
+    IconEntry{dialog_id::kPipeName, kQuestion},
+    IconEntry{dialog_id::kConfigPath, kQuestion},
 };
 
 constexpr auto kBitmapIds = [] {

@@ -7,7 +7,6 @@
 #include "config/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
-#include "monitor/monitor_commands.h"
 #include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/help/qt/help_instance.h"
@@ -18,6 +17,7 @@
 #include "shell/command_line.h"
 #include "shell/program_info.h"
 #include "shell/program_state.h"
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 #include "shell/qt/screenshot_option.h"
 #include "shell/qt/switch_listener.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] { SwitchToWindow(monitor->Frame()); });
     if (screenshot.requested())
         ScheduleScreenshot(screenshot, monitor->Frame(), [&monitor](int id) {
-            if (id == command_id::kPopupMenu)
+            if (id == menu_id::kConnectionPopup)
                 monitor->OpenPopupMenu();
             else
                 monitor->Command(static_cast<ResourceId>(id));

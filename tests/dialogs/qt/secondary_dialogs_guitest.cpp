@@ -4,6 +4,7 @@
 
 #include "platform/window/qt/qt_window_ids.h"
 #include "platform/window/qt/task_size_pos.h"
+#include "shell/resource_ids.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -72,8 +73,8 @@ TEST_F(PipeNameDialogTest, OkStoresTheTypedNameAbbruchAndCloseKeepTheOld)
         const char* stored;
         bool placementSaved;
     };
-    auto ok = [](PipeNameDialog& d) { Press(d, PipeNameDialog::kOkId); };
-    auto abbruch = [](PipeNameDialog& d) { Press(d, PipeNameDialog::kCancelId); };
+    auto ok = [](PipeNameDialog& d) { Press(d, pipe_name_control::kOk); };
+    auto abbruch = [](PipeNameDialog& d) { Press(d, pipe_name_control::kCancel); };
     auto close = [](PipeNameDialog& d) { d.close(); };
     const Case cases[] = {
         {"OK unchanged", "\\PIPE\\TARVIK.CMD", ok, 1, "\\PIPE\\TARVIK.CMD", true},
@@ -108,7 +109,7 @@ TEST_F(PipeNameDialogTest, EscapeLeavesTheDialogOpen)
         QTest::keyClick(dialog.NameField(), Qt::Key_Escape);
         Flush();
         EXPECT_TRUE(dialog.isVisible());
-        Press(dialog, PipeNameDialog::kCancelId);
+        Press(dialog, pipe_name_control::kCancel);
     });
     EXPECT_EQ(result, 2);
 }
@@ -119,7 +120,7 @@ TEST_F(PipeNameDialogTest, TypingStopsAt32CharactersButALongerStoredNameSurvives
     Run([&](PipeNameDialog& dialog) {
         Type(dialog, thirtyTwo + "B");
         EXPECT_EQ(dialog.NameField()->text(), thirtyTwo);
-        Press(dialog, PipeNameDialog::kOkId);
+        Press(dialog, pipe_name_control::kOk);
     });
     EXPECT_EQ(QString(settings.pipeName), thirtyTwo);
 
@@ -136,10 +137,10 @@ TEST_F(PipeNameDialogTest, TypingStopsAt32CharactersButALongerStoredNameSurvives
         QTest::keyClicks(dialog.NameField(), "Z");
         EXPECT_EQ(dialog.NameField()->text().toStdString(), longName.substr(0, longName.size() - 2))
             << "past 32 characters nothing more can be typed";
-        Press(dialog, PipeNameDialog::kCancelId);
+        Press(dialog, pipe_name_control::kCancel);
     });
     EXPECT_EQ(settings.pipeName, longName);
-    Run([&](PipeNameDialog& dialog) { Press(dialog, PipeNameDialog::kOkId); });
+    Run([&](PipeNameDialog& dialog) { Press(dialog, pipe_name_control::kOk); });
     EXPECT_EQ(settings.pipeName, longName) << "OK keeps a long stored name unchanged";
 }
 
@@ -153,12 +154,12 @@ TEST_F(PipeNameDialogTest, ASavedPlacementIsRestoredWithoutItsSize)
         dialog.move(dialog.pos() + QPoint(40, 30));
         dialog.resize(dialog.size() + QSize(100, 50));
         firstCorner = dialog.geometry().bottomLeft();
-        Press(dialog, PipeNameDialog::kCancelId);
+        Press(dialog, pipe_name_control::kCancel);
     });
     Run([&](PipeNameDialog& dialog) {
         EXPECT_EQ(dialog.geometry().bottomLeft(), firstCorner);
         EXPECT_EQ(dialog.size(), designSize);
-        Press(dialog, PipeNameDialog::kCancelId);
+        Press(dialog, pipe_name_control::kCancel);
     });
 }
 
@@ -178,11 +179,11 @@ TEST_F(ProductInfoDialogTest, ShowsTheSignatureOfTheBuiltProgram)
     ProductInfoDialog dialog(TARVIKRM_PATH, placement, nullptr, &owner);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QString("Produktinformation"));
-    EXPECT_EQ(Text(dialog, ProductInfoDialog::kVersionId), QString("Version 1.00.3"));
-    EXPECT_EQ(Text(dialog, ProductInfoDialog::kDescriptionId), QString("Tarvik Remote Monitor"));
+    EXPECT_EQ(Text(dialog, product_info_control::kVersion), QString("Version 1.00.3"));
+    EXPECT_EQ(Text(dialog, product_info_control::kDescription), QString("Tarvik Remote Monitor"));
     EXPECT_EQ(Text(dialog, 1002), QString("für OS/2 Presentation Manager"));
-    EXPECT_FALSE(qobject_cast<QLabel*>(WindowFromId(&dialog, ProductInfoDialog::kPictureId))->pixmap().isNull());
-    EXPECT_EQ(dialog.focusWidget(), WindowFromId(&dialog, ProductInfoDialog::kOkId));
+    EXPECT_FALSE(qobject_cast<QLabel*>(WindowFromId(&dialog, product_info_control::kPicture))->pixmap().isNull());
+    EXPECT_EQ(dialog.focusWidget(), WindowFromId(&dialog, product_info_control::kOk));
 }
 
 TEST_F(ProductInfoDialogTest, WithoutASignatureShowsTheFallbacks)
@@ -194,8 +195,8 @@ TEST_F(ProductInfoDialogTest, WithoutASignatureShowsTheFallbacks)
     std::fputs(std::string(600, 'x').c_str(), file);
     std::fclose(file);
     ProductInfoDialog dialog(program, placement, nullptr, &owner);
-    EXPECT_EQ(Text(dialog, ProductInfoDialog::kVersionId), QString("Version ?"));
-    EXPECT_EQ(Text(dialog, ProductInfoDialog::kDescriptionId), QString("Tarvik Remote Monitor"));
+    EXPECT_EQ(Text(dialog, product_info_control::kVersion), QString("Version ?"));
+    EXPECT_EQ(Text(dialog, product_info_control::kDescription), QString("Tarvik Remote Monitor"));
 }
 
 TEST_F(ProductInfoDialogTest, OkRemembersPlaceAndSizeCloseDoesNot)
@@ -213,7 +214,7 @@ TEST_F(ProductInfoDialogTest, OkRemembersPlaceAndSizeCloseDoesNot)
     dialog->show();
     dialog->resize(dialog->size() + QSize(60, 40));
     const QSize grown = dialog->size();
-    dialog->Command(ProductInfoDialog::kOkId);
+    dialog->Command(product_info_control::kOk);
     EXPECT_EQ(dialog->result(), 1);
     EXPECT_NE(placement.fl(), 0u);
     delete dialog.data();

@@ -33,7 +33,7 @@ using monitor_test::ScriptedServer;
 
 bool Shows(const QLabel* led, LedBitmap bitmap)
 {
-    return led->pixmap().toImage() == LoadBitmap(bitmap).toImage();
+    return led->pixmap().toImage() == LoadBitmap(ResourceIdOf(bitmap)).toImage();
 }
 
 // Counts the paint events a widget receives.

@@ -1,9 +1,10 @@
 // render_resources OUTDIR: PNGs of every dialog as the builder lays it out, and of the art, to
 // look at the resources without running the monitor.
 #include "render_art.h"
-#include "shell/qt/dialog_font.h"
 #include "shell/dialog_templates.h"
+#include "shell/qt/dialog_font.h"
 #include "shell/qt/resource_builder.h"
+#include "shell/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,17 +47,18 @@ bool RenderMenus(const QDir& outDir)
         menu->adjustSize();
         ok = Save(menu->grab(), outDir, name) && ok;
     };
-    QMenu* popup = LoadPopupMenu(258, &owner, {});
-    render(popup, QStringLiteral("menu-258.png"));
-    if (const MenuTemplate* bar = FindMenuTemplate(256)) {
-        QMenu* whole = LoadPopupMenu(256, &owner, {});
-        for (const MenuItemTemplate& item : bar->items) {
-            QAction* action = FindMenuItem(whole, item.id);
+    QMenu* popup = LoadPopupMenu(menu_id::kConnectionPopup, &owner, {});
+    render(popup, QStringLiteral("menu-%1.png").arg(menu_id::kConnectionPopup));
+    if (const MenuTemplate* bar = FindMenuTemplate(menu_id::kMenuBar)) {
+        QMenu* whole = LoadPopupMenu(menu_id::kMenuBar, &owner, {});
+        const auto renderSubmenu = [&](QAction* action) {
             if (action && action->menu())
-                render(action->menu(), QStringLiteral("menu-256-%1.png").arg(item.id));
-        }
-        if (QAction* display = FindMenuItem(whole, 269))
-            render(display->menu(), QStringLiteral("menu-256-269.png"));
+                render(action->menu(),
+                       QStringLiteral("menu-%1-%2.png").arg(menu_id::kMenuBar).arg(action->data().toUInt()));
+        };
+        for (const MenuItemTemplate& item : bar->items)
+            renderSubmenu(FindMenuItem(whole, item.id));
+        renderSubmenu(FindMenuItem(whole, command_id::kColumnsMenu));
     }
     return ok;
 }

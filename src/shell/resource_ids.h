@@ -1,0 +1,192 @@
+#pragma once
+// The ids of the program's built-in resources and of the controls of its dialogs, by name. The
+// numbers are fixed: the help library's panels and the resource tables are written against them.
+// A window's menu, accelerator table, icon and help subtable share its dialog id.
+//
+// Bitmaps and icons that the program picks at run time by a state have types of their own
+// (LedBitmap, RowIcon): both are small numbers over the same range, and mixing them up would
+// show a lamp of the wrong colour without any error.
+#include "platform/window/resource_id.h"
+
+#include <array>
+#include <cstdint>
+
+// ---- windows and dialogs (templates, icons, help subtables) --------------------------------
+namespace dialog_id {
+inline constexpr ResourceId kMonitor = 256;
+inline constexpr ResourceId kProductInfo = 257;
+inline constexpr ResourceId kPipeName = 259;
+inline constexpr ResourceId kConfigPath = 276;
+}  // namespace dialog_id
+
+// ---- menus and accelerator tables ----------------------------------------------------------
+namespace menu_id {
+inline constexpr ResourceId kMenuBar = dialog_id::kMonitor;  // also the accelerator table
+inline constexpr ResourceId kConnectionPopup = 258;
+}  // namespace menu_id
+
+// ---- menu items: the commands of the monitor window ------------------------------------------
+namespace command_id {
+// Menu bar 256.
+inline constexpr ResourceId kFileMenu = 256;
+inline constexpr ResourceId kQuit = 257;
+inline constexpr ResourceId kConnectionMenu = 258;
+inline constexpr ResourceId kHelpMenu = 259;
+inline constexpr ResourceId kDial = 260;
+inline constexpr ResourceId kPipeName = 261;
+inline constexpr ResourceId kHelpIndex = 262;
+inline constexpr ResourceId kExtendedHelp = 263;
+inline constexpr ResourceId kHelpOnHelp = 264;
+inline constexpr ResourceId kKeysHelp = 265;
+inline constexpr ResourceId kProductInfo = 266;
+inline constexpr ResourceId kWindowMenu = 267;
+inline constexpr ResourceId kAlwaysOnTop = 268;
+inline constexpr ResourceId kColumnsMenu = 269;
+// One item per column that can be shown or hidden, in the order of the column bits.
+inline constexpr ResourceId kShowStatus = 270;
+inline constexpr ResourceId kShowNumber = 271;
+inline constexpr ResourceId kShowProtocol = 272;
+inline constexpr ResourceId kShowChannel = 273;
+inline constexpr ResourceId kShowRxKB = 274;
+inline constexpr ResourceId kShowTxKB = 275;
+inline constexpr ResourceId kShowRxPackets = 276;
+inline constexpr ResourceId kShowTxPackets = 277;
+inline constexpr ResourceId kShowDuration = 278;
+inline constexpr ResourceId kShowRate = 279;
+inline constexpr ResourceId kShowCosts = 280;
+inline constexpr ResourceId kShowCapiStatus = 281;
+inline constexpr ResourceId kFirstColumn = kShowStatus;
+inline constexpr ResourceId kLastColumn = kShowCapiStatus;
+inline constexpr ResourceId kHangUp = 282;
+inline constexpr ResourceId kColumnTitles = 283;
+// Pop-up menu 258: ids of its own, each carried out as a menu bar command.
+inline constexpr ResourceId kPopupDial = 457;
+inline constexpr ResourceId kPopupHangUp = 458;
+inline constexpr ResourceId kPopupColumnsMenu = 459;
+inline constexpr ResourceId kPopupColumnTitles = 460;
+inline constexpr ResourceId kPopupFirstColumn = 461;  // 461 to 472 as kShowStatus to kShowCapiStatus
+inline constexpr ResourceId kPopupLastColumn = 472;
+inline constexpr ResourceId kPopupAlwaysOnTop = 473;
+inline constexpr ResourceId kPopupHelpMenu = 474;
+inline constexpr ResourceId kPopupHelpIndex = 475;
+inline constexpr ResourceId kPopupExtendedHelp = 476;
+inline constexpr ResourceId kPopupHelpOnHelp = 477;
+inline constexpr ResourceId kPopupKeysHelp = 478;
+inline constexpr ResourceId kPopupProductInfo = 479;
+inline constexpr ResourceId kPopupQuit = 480;
+}  // namespace command_id
+
+// ---- controls; an id is unique within its dialog only ---------------------------------------
+namespace monitor_control {
+inline constexpr ResourceId kList = 1000;
+inline constexpr ResourceId kChannel1Label = 1001;
+inline constexpr ResourceId kChannel2Label = 1002;
+inline constexpr ResourceId kPipeLed = 1003;
+inline constexpr ResourceId kChannel1Led = 1004;
+inline constexpr ResourceId kDialButton = 1005;
+inline constexpr ResourceId kChannel2Led = 1006;
+inline constexpr ResourceId kHangUpButton = 1007;
+inline constexpr ResourceId kAutodialBox = 1008;
+inline constexpr ResourceId kPipeLabel = 1009;
+inline constexpr ResourceId kChannel1Meter = 1010;
+inline constexpr ResourceId kChannel2Meter = 1011;
+}  // namespace monitor_control
+
+namespace command_id {
+// The buttons of the monitor dialog, which arrive as commands of their own.
+inline constexpr ResourceId kDialButton = monitor_control::kDialButton;
+inline constexpr ResourceId kHangUpButton = monitor_control::kHangUpButton;
+}  // namespace command_id
+
+namespace product_info_control {
+inline constexpr ResourceId kOk = 1000;
+inline constexpr ResourceId kDescription = 1001;
+inline constexpr ResourceId kSystemLine = 1002;
+inline constexpr ResourceId kVersion = 1003;
+inline constexpr ResourceId kCopyright = 1004;
+inline constexpr ResourceId kPicture = 1005;
+}  // namespace product_info_control
+
+namespace pipe_name_control {
+inline constexpr ResourceId kOk = 1000;
+inline constexpr ResourceId kCancel = 1001;
+inline constexpr ResourceId kHelp = 1002;
+inline constexpr ResourceId kEntry = 1003;
+}  // namespace pipe_name_control
+
+namespace config_path_control {
+inline constexpr ResourceId kMessage = 1500;
+inline constexpr ResourceId kPathLabel = 1501;
+inline constexpr ResourceId kEntry = 1502;
+inline constexpr ResourceId kOk = 1503;
+inline constexpr ResourceId kCancel = 1504;
+inline constexpr ResourceId kHelp = 1505;
+}  // namespace config_path_control
+
+// ---- strings --------------------------------------------------------------------------------
+namespace string_id {
+inline constexpr ResourceId kMonitorTitle = 1;
+inline constexpr ResourceId kProductInfoTitle = 2;
+inline constexpr ResourceId kConfigPathTitle = 3;
+inline constexpr ResourceId kPipeNameTitle = 4;
+// The list's column titles, one a column in the order of the column table.
+inline constexpr ResourceId kStatusTitle = 20;
+inline constexpr ResourceId kNameTitle = 21;
+inline constexpr ResourceId kNumberTitle = 22;
+inline constexpr ResourceId kProtocolTitle = 23;
+inline constexpr ResourceId kChannelTitle = 24;
+inline constexpr ResourceId kRxKBTitle = 25;
+inline constexpr ResourceId kTxKBTitle = 26;
+inline constexpr ResourceId kRxPacketsTitle = 27;
+inline constexpr ResourceId kTxPacketsTitle = 28;
+inline constexpr ResourceId kDurationTitle = 29;
+inline constexpr ResourceId kRateTitle = 30;
+inline constexpr ResourceId kCostsTitle = 31;
+inline constexpr ResourceId kCapiStatusTitle = 32;
+// The dial and hang-up items, formatted with the selected connection's name.
+inline constexpr ResourceId kDialItem = 40;
+inline constexpr ResourceId kHangUpItem = 41;
+}  // namespace string_id
+
+// ---- bitmaps --------------------------------------------------------------------------------
+namespace bitmap_id {
+inline constexpr ResourceId kComputers = 1;  // the placeholder of the monitor dialog's images
+inline constexpr ResourceId kDialButton = 6;
+inline constexpr ResourceId kHangUpButton = 7;
+}  // namespace bitmap_id
+
+// The pictures of a status LED.
+enum class LedBitmap : ResourceId {};
+inline constexpr LedBitmap kLedGreen{2};
+inline constexpr LedBitmap kLedYellow{3};
+inline constexpr LedBitmap kLedRed{4};
+inline constexpr LedBitmap kLedDark{5};  // the dark phase of a blinking LED
+inline constexpr std::array kLedBitmaps{kLedGreen, kLedYellow, kLedRed, kLedDark};
+
+// ---- icons ----------------------------------------------------------------------------------
+// Each secondary dialog's icon has the dialog's id, the monitor window's icon the window's.
+namespace icon_id {
+inline constexpr ResourceId kComputers = 1;  // the picture of the product information
+}  // namespace icon_id
+
+// The icons of a connection list row.
+enum class RowIcon : ResourceId {};
+inline constexpr RowIcon kRowIconRed{2};
+inline constexpr RowIcon kRowIconYellow{3};
+inline constexpr RowIcon kRowIconGreen{4};
+
+constexpr ResourceId ResourceIdOf(LedBitmap bitmap) { return static_cast<ResourceId>(bitmap); }
+constexpr ResourceId ResourceIdOf(RowIcon icon) { return static_cast<ResourceId>(icon); }
+
+// ---- help -----------------------------------------------------------------------------------
+namespace help_panel {
+inline constexpr std::uint16_t kHelpOnHelp = 0;  // the help manager's own help
+inline constexpr std::uint16_t kKeysHelp = 5;
+inline constexpr std::uint16_t kMonitor = 10;
+inline constexpr std::uint16_t kOkButton = 98;
+inline constexpr std::uint16_t kCancelButton = 99;
+inline constexpr std::uint16_t kList = 1000;
+inline constexpr std::uint16_t kConfigPath = 1700;
+inline constexpr std::uint16_t kPipeName = 2000;
+inline constexpr std::uint16_t kProductInfo = 3000;
+}  // namespace help_panel
