@@ -253,53 +253,79 @@ std::string_view TrimBlanks(std::string_view text)
 
 }  // namespace
 
+std::size_t ProfileContents::PositionIn(const Index& index, std::string_view name)
+{
+    const auto found = index.find(name);
+    return found == index.end() ? static_cast<std::size_t>(-1) : found->second;
+}
+
+void ProfileContents::ReindexKeys(std::size_t application)
+{
+    Index& index = keyIndex_[application];
+    index.clear();
+    const auto& keys = applications_[application].keys;
+    for (std::size_t at = 0; at < keys.size(); ++at)
+        index.emplace(keys[at].first, at);
+}
+
+void ProfileContents::ReindexApplications()
+{
+    applicationIndex_.clear();
+    for (std::size_t at = 0; at < applications_.size(); ++at)
+        applicationIndex_.emplace(applications_[at].name, at);
+}
+
 const ProfileValue* ProfileContents::Find(std::string_view application, std::string_view key) const
 {
-    for (const auto& app : applications_) {
-        if (app.name != application)
-            continue;
-        for (const auto& [name, value] : app.keys) {
-            if (name == key)
-                return &value;
-        }
+    const std::size_t app = PositionIn(applicationIndex_, application);
+    if (app >= applications_.size())
         return nullptr;
-    }
-    return nullptr;
+    const std::size_t at = PositionIn(keyIndex_[app], key);
+    return at < applications_[app].keys.size() ? &applications_[app].keys[at].second : nullptr;
 }
 
 void ProfileContents::Set(std::string_view application, std::string_view key, ProfileValue value)
 {
-    auto app = std::find_if(applications_.begin(), applications_.end(),
-                            [&](const ProfileApplication& a) { return a.name == application; });
-    if (app == applications_.end()) {
+    std::size_t app = PositionIn(applicationIndex_, application);
+    if (app >= applications_.size()) {
+        app = applications_.size();
         applications_.push_back({std::string(application), {}});
-        app = applications_.end() - 1;
+        keyIndex_.emplace_back();
+        applicationIndex_.emplace(std::string(application), app);
     }
-    for (auto& [name, stored] : app->keys) {
-        if (name == key) {
-            stored = std::move(value);
-            return;
-        }
+    auto& keys = applications_[app].keys;
+    const std::size_t at = PositionIn(keyIndex_[app], key);
+    if (at < keys.size()) {
+        keys[at].second = std::move(value);
+        return;
     }
-    app->keys.emplace_back(std::string(key), std::move(value));
+    keyIndex_[app].emplace(std::string(key), keys.size());
+    keys.emplace_back(std::string(key), std::move(value));
 }
 
 void ProfileContents::RemoveKey(std::string_view application, std::string_view key)
 {
-    for (auto app = applications_.begin(); app != applications_.end(); ++app) {
-        if (app->name != application)
-            continue;
-        std::erase_if(app->keys, [&](const auto& entry) { return entry.first == key; });
-        if (app->keys.empty())
-            applications_.erase(app);
+    const std::size_t app = PositionIn(applicationIndex_, application);
+    if (app >= applications_.size())
         return;
+    auto& keys = applications_[app].keys;
+    const std::size_t at = PositionIn(keyIndex_[app], key);
+    if (at < keys.size()) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
+        ReindexKeys(app);
     }
+    if (keys.empty())
+        RemoveApplication(application);
 }
 
 void ProfileContents::RemoveApplication(std::string_view application)
 {
-    std::erase_if(applications_,
-                  [&](const ProfileApplication& a) { return a.name == application; });
+    const std::size_t app = PositionIn(applicationIndex_, application);
+    if (app >= applications_.size())
+        return;
+    applications_.erase(applications_.begin() + static_cast<std::ptrdiff_t>(app));
+    keyIndex_.erase(keyIndex_.begin() + static_cast<std::ptrdiff_t>(app));
+    ReindexApplications();
 }
 
 ProfileContents ParseProfileText(std::string_view text)

@@ -2,8 +2,11 @@
 // The contents of a profile and their text form: an INI file that ordinary INI readers read,
 // in which every application name, key and value survives exactly, whatever bytes it holds.
 // docs/profile-format.md describes the form.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,8 @@ struct ProfileApplication {
 };
 
 // Applications and keys keep the order in which they were first written; names match exactly,
-// letter case included.
+// letter case included. Names are indexed, so that building a profile of many keys costs in
+// proportion to its size: profiles come from files that anybody may have grown.
 class ProfileContents {
 public:
     const ProfileValue* Find(std::string_view application, std::string_view key) const;
@@ -29,7 +33,20 @@ public:
     const std::vector<ProfileApplication>& applications() const { return applications_; }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Name to position in its vector.
+    using Index = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
+    static std::size_t PositionIn(const Index& index, std::string_view name);
+    void ReindexKeys(std::size_t application);
+    void ReindexApplications();
+
     std::vector<ProfileApplication> applications_;
+    Index applicationIndex_;
+    std::vector<Index> keyIndex_;  // one for each application, in the same order
 };
 
 // Reads whatever can be read: lines that make no sense are skipped, a key given twice keeps its

@@ -275,8 +275,15 @@ TEST(Profile, NullTextRemovesAKeyAndNullKeyTheWholeApplication)
         ASSERT_TRUE(PrfWriteProfileString(profile, "B", nullptr, nullptr));
         ASSERT_TRUE(PrfWriteProfileData(profile, "D", "only", nullptr, 0));
         EXPECT_EQ(QueryText(profile, "B", "y"), "<missing>");
+
+        // What stood behind a removed key or application is still found and changed in place.
+        ASSERT_TRUE(PrfWriteProfileString(profile, "A", "two", "22"));
+        ASSERT_TRUE(PrfWriteProfileString(profile, "C", "Always on top", "x"));
+        ASSERT_TRUE(PrfWriteProfileString(profile, "B", "y", "back"));
+        EXPECT_EQ(QueryText(profile, "A", "two"), "22");
+        EXPECT_EQ(QueryText(profile, "A", "one"), "<missing>");
     }
-    EXPECT_EQ(ReadFileBytes(path), "[A]\ntwo=2\n\n[C]\nAlways on top=\" spaced\"\n");
+    EXPECT_EQ(ReadFileBytes(path), "[A]\ntwo=22\n\n[C]\nAlways on top=x\n\n[B]\ny=back\n");
 }
 
 TEST(Profile, OpenCreatesAMissingFileAndTakesBackslashesForSlashes)
