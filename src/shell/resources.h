@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 // ---- menus -------------------------------------------------------------------------------
 struct MenuItemTemplate {
@@ -43,7 +44,16 @@ const char* FindString(ResourceId id);
 
 // Loads string id and formats it printf-style with the arguments into a 4096-byte scratch area.
 // The format is always the table's string, never an argument. nullopt when there is no string.
-std::optional<std::string> LoadStringFormatted(ResourceId id, ...);
+// The arguments are what printf takes: numbers and C strings (a std::string would be garbage).
+std::optional<std::string> LoadStringFormattedFrom(int id, ...);
+template <typename... Arguments>
+std::optional<std::string> LoadStringFormatted(ResourceId id, Arguments... arguments)
+{
+    static_assert(((std::is_arithmetic_v<Arguments> || std::is_pointer_v<Arguments>) && ...),
+                  "printf-style arguments are numbers or C strings");
+    // The id goes on as an int: the variable arguments must follow a parameter that is not promoted.
+    return LoadStringFormattedFrom(int{id}, arguments...);
+}
 
 // ---- dialog templates ----------------------------------------------------------------------
 // Positions and sizes in dialog units, origin at the lower left of the dialog, y upward.

@@ -62,9 +62,11 @@ const char* FindString(ResourceId id)
     return nullptr;
 }
 
-std::optional<std::string> LoadStringFormatted(ResourceId id, ...)
+std::optional<std::string> LoadStringFormattedFrom(int id, ...)
 {
-    const char* format = FindString(id);
+    if (id < 0 || id > 0xFFFF)
+        return std::nullopt;
+    const char* format = FindString(static_cast<ResourceId>(id));
     if (!format)
         return std::nullopt;
 
