@@ -89,6 +89,12 @@ void WindowPlacement::setRect(const PmRect& rect)
     setSwp(record);
 }
 
+bool WindowPlacement::holdsPosition() const
+{
+    const SwpRecord record = swp();
+    return record.fl != 0 && record.cx > 0 && record.cy > 0;
+}
+
 namespace {
 
 // One axis of the fit: far edge first, then the near edge, then the size. Stored values come from
@@ -115,4 +121,14 @@ PmRect FitToScreen(PmRect rect, const PmRect& screen)
     FitAxis(rect.x, rect.cx, screen.x, screen.cx);
     FitAxis(rect.y, rect.cy, screen.y, screen.cy);
     return rect;
+}
+
+PmRect FitFrameToScreen(const PmRect& rect, const FrameMargins& margins, const PmRect& screen)
+{
+    // Fitted without the decoration first, so that the sums below stay small.
+    const PmRect client = FitToScreen(rect, screen);
+    const int across = margins.left + margins.right;
+    const int upDown = margins.top + margins.bottom;
+    const PmRect frame = FitToScreen(PmRect{client.x, client.y - upDown, client.cx + across, client.cy + upDown}, screen);
+    return PmRect{frame.x, frame.y + upDown, std::max(1, frame.cx - across), std::max(1, frame.cy - upDown)};
 }

@@ -43,6 +43,9 @@ struct WindowPlacement {
     SwpRecord swp() const;
     void setSwp(const SwpRecord& swp);
     std::uint32_t fl() const { return swp().fl; }
+    // A position was saved (fl non-zero) and its size makes a window: a width or height of 0 or
+    // less is what no window had, so such a block counts as holding no position.
+    bool holdsPosition() const;
     // x, y, cx and cy of the record; the other five fields are left alone.
     PmRect rect() const;
     void setRect(const PmRect& rect);
@@ -69,3 +72,16 @@ static_assert(sizeof(WindowPlacement) == WindowPlacement::kSize);
 // too large, shrink it to the area. The area's origin is normally 0,0; a screen that does not
 // start there is handled the same way relative to its own edges.
 PmRect FitToScreen(PmRect rect, const PmRect& screen);
+
+// The decoration a window system puts around a client area, in pixels on each side.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// rect is a frame's top-left corner with the client's size (what a window's position record
+// holds): fits the whole frame, decoration included, to the screen area the same way and gives
+// back the corner and client size that result. Without margins it is FitToScreen.
+PmRect FitFrameToScreen(const PmRect& rect, const FrameMargins& margins, const PmRect& screen);

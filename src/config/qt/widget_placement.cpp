@@ -49,6 +49,18 @@ PmRect AreaFor(const QWidget& window, const PmRect& saved)
     return PmRect{0, 0, window.parentWidget()->width(), window.parentWidget()->height()};
 }
 
+// The decoration around a top-level window's client area: known once the window system has framed
+// the window, none before (and none for a child).
+FrameMargins FrameMarginsOf(const QWidget& window)
+{
+    if (!window.isWindow())
+        return {};
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return FrameMargins{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom()};
+}
+
 }  // namespace
 
 void SavePlacement(const QWidget* positionWindow, const QWidget* parameterWindow, WindowPlacement& block)
@@ -82,9 +94,21 @@ void RestorePlacement(QWidget* positionWindow, QWidget* parameterWindow, WindowP
         WinSetPresParam(parameterWindow, PP_FONTNAMESIZE, std::span(begin, text.size() + 1));
     }
 
-    if (!positionWindow || block.fl() == 0)
+    if (!positionWindow || !block.holdsPosition())
         return;
-    const PmRect fitted = FitToScreen(block.rect(), AreaFor(*positionWindow, block.rect()));
+    const PmRect area = AreaFor(*positionWindow, block.rect());
+    const PmRect fitted = FitFrameToScreen(FitToScreen(block.rect(), area), FrameMarginsOf(*positionWindow), area);
     block.setRect(fitted);
     WinSetWindowPos(positionWindow, fitted.x, fitted.y, fitted.cx, fitted.cy, SWP_MOVE | (sizeToo ? SWP_SIZE : 0));
+}
+
+void KeepFrameOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMinimized() || window->isMaximized() || window->isFullScreen())
+        return;
+    const SwpRecord swp = WinQueryWindowPos(window);
+    const PmRect rect{swp.x, swp.y, swp.cx, swp.cy};
+    const PmRect fitted = FitFrameToScreen(rect, FrameMarginsOf(*window), QueryScreenAreaFor(rect));
+    if (fitted != rect)
+        WinSetWindowPos(window, fitted.x, fitted.y, fitted.cx, fitted.cy, SWP_MOVE | SWP_SIZE);
 }

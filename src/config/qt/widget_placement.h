@@ -16,4 +16,13 @@ void SavePlacement(const QWidget* positionWindow, const QWidget* parameterWindow
 // position was saved (fl non-zero), the rectangle kept on the screen to the position window, its
 // size only with sizeToo. The fitted rectangle is written back into block. Nothing else about
 // the windows changes: no z-order, activation or minimised/maximised state.
+// A block whose width or height is 0 or less holds no position (WindowPlacement::holdsPosition).
+// The rectangle is a frame's corner with the client size, so once the window is framed its
+// decoration is kept on the screen as well: a window that was saved maximised comes back with
+// its borders inside the screen.
 void RestorePlacement(QWidget* positionWindow, QWidget* parameterWindow, WindowPlacement& block, bool sizeToo);
+
+// Moves (and if need be shrinks) a top-level window in its normal state so that its frame,
+// decoration included, lies on the screen's work area; a window that is inside already, or not in
+// its normal state, is left alone. For after the first show, when the decoration becomes known.
+void KeepFrameOnScreen(QWidget* window);

@@ -395,5 +395,6 @@ std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::uni
     if (state.iconify)
         window->Frame()->setWindowState(window->Frame()->windowState() | Qt::WindowMinimized);
     window->Frame()->show();
+    KeepFrameOnScreen(window->Frame());  // the decoration is known now
     return window;
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -85,6 +86,81 @@ TEST(RestorePlacement, FitsTheSavedRectangleToTheScreenAndWritesItBack)
     RestorePlacement(&window, nullptr, block, true);
     EXPECT_EQ(block.rect(), (PmRect{10, 460, 100, 100}));
     EXPECT_EQ(window.pos(), QPoint(10, 40)) << "the top edge just under the panel";
+}
+
+// Blocks no window saved, as a damaged or hand-edited profile brings them. The platform's own
+// screen is used, so that finding the screen of the rectangle runs as well.
+TEST(RestorePlacement, StoredRectanglesOfAnySizeAreFittedOrIgnoredWithoutOverflow)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const PmRect area = QueryScreenArea(nullptr);
+    const PmRect own{40, 30, 250, 150};
+    struct Case {
+        const char* what;
+        PmRect saved;
+        PmRect fitted;  // the block and the window afterwards; the saved rectangle: not applied
+    };
+    const Case cases[] = {
+        {"left edge at the lowest int", {kMin, 100, 300, 200}, {area.x, 100, 300, 200}},
+        {"every field at the highest int", {kMax, kMax, kMax, kMax}, area},
+        {"bottom at the lowest int and height at the highest", {10, kMin, 100, kMax},
+         {10, area.y, 100, area.cy}},
+        {"right edge beyond the highest int", {kMax - 10, 50, 300, 200}, {area.x + area.cx - 300, 50, 300, 200}},
+        {"zero width", {100, 100, 0, 200}, {100, 100, 0, 200}},
+        {"negative height", {0, 100, 300, -200}, {0, 100, 300, -200}},
+        {"lowest int as width", {0, 0, kMin, 100}, {0, 0, kMin, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        ASSERT_TRUE(WinSetWindowPos(&window, own.x, own.y, own.cx, own.cy, SWP_MOVE | SWP_SIZE));
+        WindowPlacement block = BlockWithPosition(kSavedNormal, c.saved);
+        EXPECT_EQ(block.holdsPosition(), c.saved.cx > 0 && c.saved.cy > 0);
+
+        RestorePlacement(&window, nullptr, block, true);
+
+        EXPECT_EQ(block.rect(), c.fitted);
+        EXPECT_EQ(RectOf(window), block.holdsPosition() ? c.fitted : own)
+            << "a block without a size leaves the window where it was";
+    }
+}
+
+// A window ended maximised is saved with the maximised frame's corner and its client size; shown
+// again in its normal state, the borders come around that client area and must not leave the
+// screen. The offscreen platform frames windows with a margin on every side.
+TEST(RestorePlacement, AFramedWindowKeepsItsDecorationOnTheScreen)
+{
+    ScopedScreenOverride screen(QRect(0, 0, 800, 600));
+    QWidget window;
+    window.show();
+    Flush();
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    if (margins.isNull())
+        GTEST_SKIP() << "this platform puts no decoration around windows";
+    const QRect screenRect(0, 0, 800, 600);
+
+    // The client filling the screen below a title bar, as a maximised window has it.
+    WindowPlacement block = BlockWithPosition(kSavedNormal | SWP_MAXIMIZE, {0, 0, 800, 600 - margins.top()});
+    RestorePlacement(&window, nullptr, block, true);
+    Flush();
+    EXPECT_TRUE(screenRect.contains(window.frameGeometry())) << window.frameGeometry().bottom();
+    EXPECT_EQ(block.rect(), RectOf(window)) << "the block holds what the window was given";
+
+    // The same window moved out by hand (or by an older program) comes back after the show.
+    window.move(QPoint(500, 400));
+    window.resize(400, 300);
+    Flush();
+    KeepFrameOnScreen(&window);
+    Flush();
+    EXPECT_TRUE(screenRect.contains(window.frameGeometry()));
+    EXPECT_EQ(window.size(), QSize(400, 300)) << "a window that fits is moved, not shrunk";
+    const QRect inside = window.frameGeometry();
+    KeepFrameOnScreen(&window);
+    EXPECT_EQ(window.frameGeometry(), inside);
 }
 
 TEST(RestorePlacement, AllZeroBlockChangesNothing)

@@ -63,6 +63,6 @@ PmRect QueryScreenAreaFor(const PmRect& rect)
 {
     if (g_override)
         return ScreenRectToPm(g_override->available);
-    const QScreen* screen = QGuiApplication::screenAt(ScreenRectToQt(rect).center());
+    const QScreen* screen = QGuiApplication::screenAt(QtCentreOf(rect, ScreenFlipHeight()));
     return ScreenRectToPm(AvailableOf(screen ? screen : QGuiApplication::primaryScreen()));
 }
