@@ -1,10 +1,14 @@
 #include "platform/os/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,15 +35,32 @@ std::string FileName(const std::string& path)
 }
 
 // Replacing a symbolic link's target keeps the link, so a profile linked elsewhere stays linked.
-std::string ResolvedTarget(const std::string& path)
+// A link is followed only when it is the writer's own or the superuser's, as the kernel's
+// protected-symlinks rule has it: in a directory that others can write, a link placed by another
+// user would otherwise turn the save into a write over any file of the writer's. False (EACCES)
+// for a link that is not to be followed, or a chain of links that does not end.
+bool ResolveTarget(const std::string& path, std::string& target)
 {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path;
-    return resolved;
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            target = at;
+            return true;
+        }
+        if (status.st_uid != ::geteuid() && status.st_uid != 0) {
+            errno = EACCES;
+            return false;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(at.c_str(), link, sizeof link - 1);
+        if (length < 0)
+            return false;
+        const std::string next(link, static_cast<std::size_t>(length));
+        at = next.starts_with('/') ? next : ParentDirectory(at) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 bool ReadOpenFile(int fd, std::string& contents)
@@ -97,6 +118,66 @@ bool Abandon(int fd, const std::string& temporaryPath)
     return false;
 }
 
+// Whether name is a temporary file of target's pattern: ".<file name>." and the six characters
+// that mkstemp puts in.
+bool IsTemporaryOf(const std::string& name, const std::string& fileName)
+{
+    const std::string prefix = "." + fileName + ".";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    for (std::size_t at = prefix.size(); at < name.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(name[at]);
+        if (!std::isalnum(c))
+            return false;
+    }
+    return true;
+}
+
+// Removes what earlier writes of target left behind when they were killed part-way: our own
+// temporary files that nobody holds locked, since a writer locks its file until it is renamed
+// or removed. Only regular files of this user are touched, never followed through a link.
+void RemoveAbandonedTemporaries(const std::string& directory, const std::string& fileName)
+{
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryOf(name, fileName))
+            continue;
+        const std::string path = directory + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// A new temporary file beside the target, locked for as long as it is open. A file that an
+// abandoned-file sweep removed between its creation and the lock is given up for another.
+int CreateLockedTemporary(const std::string& directory, const std::string& fileName, std::string& path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = directory + "/." + fileName + ".XXXXXX";
+        const int fd = ::mkstemp(path.data());
+        if (fd < 0)
+            return -1;
+        struct stat status {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 void SyncDirectory(const std::string& directory)
 {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -147,9 +228,16 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents)
     return false;
 }
 
+void LetWritesFailAtTheFileSizeLimit()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool ReplaceFileContents(const std::string& path, std::string_view contents)
 {
-    const std::string target = ResolvedTarget(path);
+    std::string target;
+    if (!ResolveTarget(path, target))
+        return false;
     const std::string directory = ParentDirectory(target);
 
     struct stat old {};
@@ -171,8 +259,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view contents)
         return false;
     }
 
-    std::string temporaryPath = directory + "/." + FileName(target) + ".XXXXXX";
-    const int fd = ::mkstemp(temporaryPath.data());
+    RemoveAbandonedTemporaries(directory, FileName(target));
+    std::string temporaryPath;
+    const int fd = CreateLockedTemporary(directory, FileName(target), temporaryPath);
     if (fd < 0)
         return false;
     if (exists) {

@@ -12,7 +12,17 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
 // Writes the contents to a temporary file beside the target, flushes it to the disk and renames
 // it over the target. A target or directory that is write-protected fails the write (see
 // IsWriteProtected). Returns false with errno set, and the old file untouched, when it fails.
+//
+// A symbolic link at path is followed (and kept) only when it is the writer's own or root's;
+// another's link fails the write with EACCES. The temporary file ".<name>.XXXXXX" is locked
+// (flock) while it is written; temporary files of that pattern that nobody holds locked are what
+// a killed write left, and each write removes them.
 bool ReplaceFileContents(const std::string& path, std::string_view contents);
+
+// A file-size limit (ulimit -f) raises SIGXFSZ, which ends a process in the middle of a write;
+// ignored, the write fails with EFBIG instead and ReplaceFileContents reports it. For the
+// program's start.
+void LetWritesFailAtTheFileSizeLimit();
 
 // A file or directory whose mode grants nobody write access counts as write-protected for every
 // caller, the superuser included, in the way a read-only attribute binds everyone.

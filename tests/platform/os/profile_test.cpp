@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -311,6 +314,80 @@ TEST(Profile, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
     ASSERT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ini")));
     EXPECT_EQ(ReadFileBytes(dir.file("real/p.ini")), "[A]\nk=new\n");
+}
+
+// In a directory that others can write, a link placed there by another user must not turn the
+// save into a write over a file of ours. Links of our own or the superuser's are followed.
+TEST(Profile, AWriteFollowsOnlyLinksOfTheUserOrTheSuperuser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    TempDir dir;
+    WriteFileBytes(dir.file("victim"), "[A]\nk=precious\n");
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("planted.ini"));
+    std::filesystem::create_symlink(dir.file("planted.ini"), dir.file("own.ini"));  // ours, onto theirs
+    const uid_t stranger = 54321;
+    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), stranger, stranger), 0);
+
+    for (const char* path : {"planted.ini", "own.ini"}) {
+        SCOPED_TRACE(path);
+        OpenedProfile profile(dir.file(path));
+        ASSERT_NE(profile, 0u);
+        EXPECT_FALSE(PrfWriteProfileString(profile, "A", "k", "overwritten"));
+        EXPECT_EQ(QueryText(profile, "A", "k"), "precious") << "the failed write is dropped";
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=precious\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("planted.ini")));
+
+    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), 0, 0), 0);
+    OpenedProfile profile(dir.file("own.ini"));
+    EXPECT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=new\n");
+}
+
+TEST(Profile, ARewriteKeepsTheFilesMode)
+{
+    TempDir dir;
+    const std::string path = dir.file("p.ini");
+    for (const mode_t mode : {0640, 0604, 0600}) {
+        SCOPED_TRACE(mode);
+        WriteFileBytes(path, "[A]\nk=old\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        OpenedProfile profile(path);
+        ASSERT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
+// A write killed part-way leaves its temporary file; the next write removes what nobody holds
+// locked and leaves a file that a live writer holds, and anything not of the pattern.
+TEST(Profile, AWriteRemovesTemporaryFilesThatKilledWritesLeft)
+{
+    TempDir dir;
+    const std::string path = dir.file("p.ini");
+    WriteFileBytes(path, "[A]\nk=old\n");
+    const std::string abandoned[] = {".p.ini.Ab3xYz", ".p.ini.000000"};
+    const std::string kept[] = {".p.ini.Held00", ".p.ini.toolong1", ".q.ini.Ab3xYz", "p.ini.Ab3xYz", ".p.ini.Ab-xYz"};
+    for (const auto& name : abandoned)
+        WriteFileBytes(dir.file(name), "[A]\nk=half");
+    for (const auto& name : kept)
+        WriteFileBytes(dir.file(name), "not ours to remove");
+    const int held = ::open(dir.file(".p.ini.Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    {
+        OpenedProfile profile(path);
+        ASSERT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+    }
+    ::close(held);
+    for (const auto& name : abandoned)
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_EQ(ReadFileBytes(path), "[A]\nk=new\n");
 }
 
 TEST(Profile, OpenFailsWhereNoFileCanBeReadOrCreated)
