@@ -9,13 +9,27 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Until the file holds text after its first `from` bytes, or the deadline.
+bool WaitForText(const std::string& path, const std::string& text, std::size_t from = 0, int timeoutMs = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ReadFileBytes(path).find(text, from) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // The program keeps its profile beside itself, so every test runs its own copy.
 class TarvikrmProgram : public ::testing::Test {
@@ -34,15 +48,17 @@ protected:
 
 TEST_F(TarvikrmProgram, ASignalClosesTheWindowTheOrdinaryWayAndTheSettingsAreSaved)
 {
-    SimProcess sim;
+    const std::string log = dir_.file("requests");
+    SimProcess sim({"--log", log});
     ASSERT_TRUE(sim.Listening());
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         std::filesystem::remove(dir_.file("tarvikrm.INI"));
+        const std::size_t heard = ReadFileBytes(log).size();
         BackgroundProgram monitor;
         ASSERT_TRUE(monitor.Start(program_, {}));
-        // Wait until the monitor has polled: the server hears it then.
-        usleep(1500 * 1000);
+        // The window is up and running once the server hears its poll.
+        ASSERT_TRUE(WaitForText(log, "CHANNELSTATUS", heard)) << ReadFileBytes(log);
         ASSERT_TRUE(monitor.Running());
         const ProgramResult result = monitor.Stop(signal);
         EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -67,6 +83,28 @@ TEST_F(TarvikrmProgram, KeepsTheUsersSettingsAcrossRuns)
     for (const char* kept : {"Pipe=\\PIPE\\ELSEWHERE", "Columns=2147483651", "Always on top=FALSE",
                              "Major=1", "Minor=0"})
         EXPECT_NE(profile.find(kept), std::string::npos) << kept << "\n" << profile;
+}
+
+// A file-size limit makes the save fail, as any failed write does: the program is not killed by
+// the limit's signal in the middle of it, and the old file stays whole with no temporary left.
+TEST_F(TarvikrmProgram, ASaveBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
+{
+    const std::string before = "[Settings]\nPipe=\\PIPE\\TARVIK.CMD\n\n[Kept]\nPadding=" + std::string(1500, 'x') + "\n";
+    WriteFileBytes(dir_.file("tarvikrm.INI"), before);
+    const std::string log = dir_.file("requests");
+    SimProcess sim({"--log", log});
+    ASSERT_TRUE(sim.Listening());
+
+    BackgroundProgram monitor;
+    // One block of 512 or 1024 bytes, whichever the shell counts in: less than the file.
+    ASSERT_TRUE(monitor.Start("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\"", program_}));
+    ASSERT_TRUE(WaitForText(log, "CHANNELSTATUS")) << ReadFileBytes(log);
+    const ProgramResult result = monitor.Stop(SIGTERM);
+    EXPECT_EQ(result.termSignal, 0) << "ended by signal " << result.termSignal;
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(ReadProfile(), before);
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tarvikrm.INI.")) << entry.path();
 }
 
 }  // namespace

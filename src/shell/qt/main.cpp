@@ -9,6 +9,7 @@
 #include "dialogs/window_data_record.h"
 #include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
+#include "platform/os/atomic_file.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/os/program_path.h"
 #include "platform/os/run_marker.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
 {
     // A signal from here on waits for the event loop, which closes whatever window is open.
     InstallSignalPipe();
+    LetWritesFailAtTheFileSizeLimit();
     if (AnswerInfoRequest(argc, argv))
         return 0;
 
