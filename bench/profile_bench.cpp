@@ -1,7 +1,7 @@
 // What loading and saving a large configuration profile costs: a file of about 10 MB, read whole,
 // and written back after one change. Its 200,000 keys stand in one application, in 200 of 1,000
 // keys, or each in an application of its own.
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 #include "support/temp_dir.h"
 
 #include <benchmark/benchmark.h>

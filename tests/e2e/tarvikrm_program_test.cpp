@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,18 +88,20 @@ TEST_F(TarvikrmProgram, KeepsTheUsersSettingsAcrossRuns)
 
 // A file-size limit makes the save fail, as any failed write does: the program is not killed by
 // the limit's signal in the middle of it, and the old file stays whole with no temporary left.
+// The limit comes once the program runs, since its start proves with a save that it can write.
 TEST_F(TarvikrmProgram, ASaveBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
 {
-    const std::string before = "[Settings]\nPipe=\\PIPE\\TARVIK.CMD\n\n[Kept]\nPadding=" + std::string(1500, 'x') + "\n";
-    WriteFileBytes(dir_.file("tarvikrm.INI"), before);
     const std::string log = dir_.file("requests");
     SimProcess sim({"--log", log});
     ASSERT_TRUE(sim.Listening());
-
     BackgroundProgram monitor;
-    // One block of 512 or 1024 bytes, whichever the shell counts in: less than the file.
-    ASSERT_TRUE(monitor.Start("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\"", program_}));
+    ASSERT_TRUE(monitor.Start(program_, {}));
     ASSERT_TRUE(WaitForText(log, "CHANNELSTATUS")) << ReadFileBytes(log);
+    const std::string before = ReadProfile();
+    ASSERT_GT(before.size(), 100u);
+
+    const rlimit limit{100, 100};
+    ASSERT_EQ(::prlimit(monitor.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
     const ProgramResult result = monitor.Stop(SIGTERM);
     EXPECT_EQ(result.termSignal, 0) << "ended by signal " << result.termSignal;
     EXPECT_FALSE(result.timedOut);

@@ -108,7 +108,16 @@ TEST(TarvikctlProgram, WatchSamplesOnceASecondWithTheTransferRate)
     SimProcess sim({"--dial-time", "0"});
     ASSERT_TRUE(sim.Listening());
     ASSERT_EQ(Ctl({"connect", "Zentrale"}).exitCode, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the first second of traffic
+    // Until the server's own sample shows the first whole second of traffic.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const ProgramResult status = Ctl({"--json", "status", "0"});
+        ASSERT_EQ(status.exitCode, 0) << status.err;
+        if (JsonQuery(dir, status.out, "d['state'] == 'G' and d['seconds'] >= 1") == "True")
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << status.out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 
     const ProgramResult watch = Ctl({"--json", "status", "0", "--watch", "--count", "3"});
     EXPECT_EQ(watch.exitCode, 0) << watch.err;
