@@ -10,8 +10,9 @@ function(tarvik_add_build_signature target)
     VERBATIM)
 endfunction()
 
-# Call after the install(TARGETS) rule of target, with the same destination.
-function(tarvik_install_build_signature target destination)
+# Call after the install(TARGETS) rule of target, with the same destination and install
+# component, so that installing only that component (and packaging it) signs the program too.
+function(tarvik_install_build_signature target destination component)
   if(IS_ABSOLUTE "${destination}")
     set(directory "\$ENV{DESTDIR}${destination}")
   else()
@@ -22,5 +23,6 @@ function(tarvik_install_build_signature target destination)
       COMMAND \"${CMAKE_COMMAND}\" \"-DFILE=${directory}/$<TARGET_FILE_NAME:${target}>\"
               \"-DVERSION=${TARVIK_SIGNATURE_VERSION}\" \"-DDESCRIPTION=${TARVIK_SIGNATURE_DESCRIPTION}\"
               -P \"${TARVIK_APPEND_SIGNATURE_SCRIPT}\"
-      COMMAND_ERROR_IS_FATAL ANY)")
+      COMMAND_ERROR_IS_FATAL ANY)"
+    COMPONENT ${component})
 endfunction()

@@ -55,10 +55,10 @@ std::string CapiTextFromFile(std::int32_t code, const std::string& filePath)
 std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
 {
     FilePointer file(std::fopen(kErrorTextFileName, "r"));
-    if (!file && !programPath.empty()) {
-        const std::string directory = DirectoryOfPath(programPath);
-        if (!directory.empty())
-            file.reset(std::fopen((directory + kErrorTextFileName).c_str(), "r"));
+    const std::string directory = DirectoryOfPath(programPath);
+    for (const std::string& place : {directory, InstalledDataDirectory(directory)}) {
+        if (!file && !place.empty())
+            file.reset(std::fopen((place + kErrorTextFileName).c_str(), "r"));
     }
     if (!file)
         return FormatCode(code);

@@ -12,8 +12,9 @@ inline constexpr const char* kErrorTextFileName = "TARVIKRM.ERR";
 // read with it included). At most 255 characters: a longer text is cut there.
 std::string CapiTextFromFile(std::int32_t code, const std::string& filePath);
 
-// The text for code from "TARVIKRM.ERR" in the current directory or, when there is none there,
-// in the directory of programPath (the program file's full path; empty: no second place).
+// The text for code from the first "TARVIKRM.ERR" of: the current directory, the directory of
+// programPath (the program file's full path; empty: neither this nor the next) and the data
+// directory installed beside it (InstalledDataDirectory).
 std::string LookUpCapiText(std::int32_t code, const std::string& programPath);
 
 // What a cell shows of a text: everything but line-end characters.

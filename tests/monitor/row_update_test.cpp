@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -142,7 +143,8 @@ TEST(CapiTexts, LongLinesAreCutToTheRowBuffer)
     EXPECT_EQ(CapiTextFromFile(0x3491, path), "3491: " + std::string(255 - 6, 'x'));
 }
 
-// The file is looked for in the current directory first, then beside the program.
+// The file is looked for in the current directory first, then beside the program, then in the
+// data directory installed with it.
 class CapiTextLocation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,11 +159,16 @@ protected:
     char previous_[4096] = {};
 };
 
-TEST_F(CapiTextLocation, CurrentDirectoryFirstThenTheProgramsDirectory)
+TEST_F(CapiTextLocation, CurrentDirectoryFirstThenTheProgramsDirectoryThenTheInstalledData)
 {
-    const std::string programPath = program_.file("tarvikrm");
+    ASSERT_EQ(mkdir(program_.file("bin").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(program_.file("share").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(program_.file("share/tarvikrm").c_str(), 0700), 0);
+    const std::string programPath = program_.file("bin/tarvikrm");
     EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490");
-    std::ofstream(program_.file("TARVIKRM.ERR")) << "3490 beside the program\n";
+    std::ofstream(program_.file("share/tarvikrm/TARVIKRM.ERR")) << "3490 installed\n";
+    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: installed\n");
+    std::ofstream(program_.file("bin/TARVIKRM.ERR")) << "3490 beside the program\n";
     EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: beside the program\n");
     std::ofstream(work_.file("TARVIKRM.ERR")) << "3490 current directory\n";
     EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: current directory\n");

@@ -262,6 +262,7 @@ std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::str
     }
     add(currentDirectory);
     add(programDirectory);
+    add(InstalledDataDirectory(programDirectory));
 #ifdef TARVIK_HELP_DATA_DIR
     add(TARVIK_HELP_DATA_DIR);
 #endif

@@ -53,8 +53,9 @@ os2::Result LoadHelpLibrary(const std::string& path, HelpLibrary& library);
 void SortHelpIndex(std::vector<HelpIndexEntry>& index);
 
 // The directories searched for the library, in order: each non-empty entry of helpVariable
-// (colon-separated, like $HELP), the current directory, the program's directory and the fixed
-// data directories of the build. Entries that repeat an earlier one are dropped.
+// (colon-separated, like $HELP), the current directory, the program's directory, the data
+// directory installed beside it (InstalledDataDirectory) and the fixed data directories of the
+// build. Entries that repeat an earlier one are dropped.
 std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::string& currentDirectory,
                                         const std::string& programDirectory);
 // The same for the running process: $HELP, getcwd, the directory of /proc/self/exe.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 
 std::string QueryProgramPath()
 {
@@ -17,4 +18,12 @@ std::string DirectoryOfPath(const std::string& path)
 {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string InstalledDataDirectory(const std::string& programDirectory)
+{
+    if (programDirectory.empty())
+        return {};
+    const std::filesystem::path data = std::filesystem::path(programDirectory) / TARVIK_DATA_DIR_FROM_BIN / "";
+    return data.lexically_normal().string();
 }

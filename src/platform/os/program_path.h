@@ -8,3 +8,9 @@ std::string QueryProgramPath();
 
 // The directory of path with its trailing separator ('/' or '\'), or empty when path has none.
 std::string DirectoryOfPath(const std::string& path);
+
+// The data directory installed with the program, seen from programDirectory (with or without its
+// trailing separator): share/tarvikrm beside the bin directory, "/usr/share/tarvikrm/" for
+// "/usr/bin/". Relative to the program, so a copy installed under any prefix, or unpacked
+// under a DESTDIR, finds the files installed with it. Empty when programDirectory is empty.
+std::string InstalledDataDirectory(const std::string& programDirectory);

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     const ScreenshotOption screenshot = TakeScreenshotOption(argc, argv);
     std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
     QApplication::setApplicationName("tarvikrm");
-    QApplication::setDesktopFileName("tarvikrm");
+    QApplication::setDesktopFileName(TARVIK_APP_ID);
     UnixSignalBridge signalBridge(nullptr);
 
     // The window data record; the path dialog reads the help instance from it.

@@ -287,10 +287,10 @@ TEST(HelpPageHtml, LinkTargets)
 
 TEST(HelpSearchPath, HelpVariableThenCurrentThenProgramThenDataDirectories)
 {
-    const std::vector<std::string> path = HelpSearchPath("/a:/b::/a/:", "/cwd", "/prog");
-    ASSERT_GE(path.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(path.begin(), path.begin() + 4),
-              (std::vector<std::string>{"/a", "/b", "/cwd", "/prog"}));
+    const std::vector<std::string> path = HelpSearchPath("/a:/b::/a/:", "/cwd", "/opt/t/bin");
+    ASSERT_GE(path.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(path.begin(), path.begin() + 5),
+              (std::vector<std::string>{"/a", "/b", "/cwd", "/opt/t/bin", "/opt/t/share/tarvikrm"}));
     EXPECT_EQ(path.back(), std::string(TARVIK_SOURCE_DIR) + "/data");
 
     const std::vector<std::string> noVariable = HelpSearchPath(nullptr, "/cwd", "/cwd");

@@ -19,4 +19,20 @@ TEST(ProgramPath, DirectoryKeepsItsSeparator)
     EXPECT_EQ(DirectoryOfPath("tarvikrm"), "");
 }
 
+TEST(ProgramPath, InstalledDataDirectoryIsShareBesideTheBinDirectory)
+{
+    const struct {
+        const char* programDirectory;
+        const char* data;
+    } cases[] = {
+        {"/usr/bin/", "/usr/share/tarvikrm/"},
+        {"/usr/bin", "/usr/share/tarvikrm/"},
+        {"/tmp/destdir/usr/local/bin/", "/tmp/destdir/usr/local/share/tarvikrm/"},
+        {"./", "../share/tarvikrm/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstalledDataDirectory(c.programDirectory), c.data) << c.programDirectory;
+}
+
 }  // namespace

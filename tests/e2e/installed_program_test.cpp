@@ -1,0 +1,184 @@
+// The programs as a package installs them: `cmake --install --strip` into a temporary DESTDIR,
+// then the installed monitor run beside the installed server, finding its data in share/tarvikrm.
+#include "support/file_bytes.h"
+#include "support/program_runner.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSignature = std::string("@#Kelmerstandhoff:1.00.3#@Tarvik Remote Monitor") + '\0';
+
+// Which of the watched files some process opened while the watch was on.
+class OpenWatch {
+public:
+    OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watch(const std::string& path)
+    {
+        const int wd = inotify_add_watch(fd_, path.c_str(), IN_OPEN);
+        if (wd < 0)
+            return false;
+        paths_[wd] = path;
+        return true;
+    }
+
+    std::set<std::string> Opened()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->mask & IN_OPEN)
+                    opened_.insert(paths_[event->wd]);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened_;
+    }
+
+private:
+    int fd_;
+    std::map<int, std::string> paths_;
+    std::set<std::string> opened_;
+};
+
+class InstalledPrograms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ScopedEnv destdir("DESTDIR", destdir_.path().c_str());
+        const ProgramResult install =
+            RunProgram(CMAKE_COMMAND, {"--install", TARVIK_BUILD_DIR, "--prefix", "/usr", "--strip"}, 60000);
+        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    }
+
+    std::string Installed(const std::string& path) const { return destdir_.path() + "/usr/" + path; }
+
+    TempDir destdir_;
+};
+
+TEST_F(InstalledPrograms, EveryFileLandsWhereTheDesktopAndTheProgramsLook)
+{
+    std::vector<std::string> expected = {
+        "bin/tarvikrm", "bin/tarviksim", "bin/tarvikctl",
+        "share/tarvikrm/TARVIKRM.HLP", "share/tarvikrm/TARVIKRM.ERR",
+        "share/applications/" TARVIK_APP_ID ".desktop",
+        "share/metainfo/" TARVIK_APP_ID ".metainfo.xml",
+        "share/icons/hicolor/scalable/apps/" TARVIK_APP_ID ".svg",
+        "share/man/man1/tarvikrm.1.gz", "share/man/man1/tarviksim.1.gz", "share/man/man1/tarvikctl.1.gz",
+        "share/doc/tarvikrm/copyright", "share/doc/tarvikrm/changelog.gz",
+    };
+    for (const char* size : {"16", "22", "24", "32", "48", "64", "128", "256"})
+        expected.push_back(std::string("share/icons/hicolor/") + size + "x" + size + "/apps/" TARVIK_APP_ID ".png");
+    for (const std::string& path : expected)
+        EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
+    for (const char* program : {"bin/tarvikrm", "bin/tarviksim", "bin/tarvikctl"})
+        EXPECT_NE(fs::status(Installed(program)).permissions() & fs::perms::others_exec, fs::perms::none) << program;
+}
+
+TEST_F(InstalledPrograms, TheStrippedMonitorStillEndsWithItsSignature)
+{
+    const std::string monitor = Installed("bin/tarvikrm");
+    const std::string bytes = ReadFileBytes(monitor);
+    ASSERT_GT(bytes.size(), 256u);
+    // Stripped: no symbol table is left, so the install's strip really ran before the check.
+    EXPECT_EQ(bytes.find(std::string(".symtab") + '\0'), std::string::npos);
+    const std::string lastBlock = bytes.substr(bytes.size() - 256);
+    EXPECT_EQ(lastBlock.substr(256 - kSignature.size()), kSignature);
+    EXPECT_EQ(lastBlock.find("@#Kelmerstandhoff"), 256 - kSignature.size()) << "one signature only";
+
+    // Signing again, as a second install does, leaves the file as it is.
+    const ProgramResult again =
+        RunProgram(CMAKE_COMMAND, {"-DFILE=" + monitor, "-DVERSION=1.00.3", "-DDESCRIPTION=Tarvik Remote Monitor", "-P",
+                                   TARVIK_SOURCE_DIR "/cmake/AppendBuildSignature.cmake"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(ReadFileBytes(monitor), bytes);
+}
+
+TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
+{
+    TempPipeRoot pipeRoot;
+    TempDir home;
+    fs::create_directories(home.file("runtime"));
+    fs::create_directories(home.file("config/tarvikrm"));
+    fs::create_directories(home.file("cfg"));
+    fs::permissions(home.file("runtime"), fs::perms::owner_all);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", home.file("runtime").c_str());
+    const ScopedEnv config("XDG_CONFIG_HOME", home.file("config").c_str());
+    const ScopedEnv help("HELP", nullptr);
+    // Where a user of an installed monitor keeps the configuration; a monitor that writes beside
+    // itself uses the (writable) DESTDIR instead. Either way nothing is written outside.
+    WriteFileBytes(home.file("config/tarvikrm/user-profile.ini"), "[TARVIKRM]\nINIPath=" + home.file("cfg/") + "\n");
+
+    BackgroundProgram sim;
+    ASSERT_TRUE(sim.Start(Installed("bin/tarviksim"), {}));
+    ASSERT_TRUE(sim.WaitForSocket(pipeRoot.root() + "/TARVIK.CMD"));
+    const ProgramResult connect = RunProgram(Installed("bin/tarvikctl"), {"connect", "Zentrale"});
+    ASSERT_EQ(connect.exitCode, 0) << connect.err;
+
+    OpenWatch watch;
+    const std::string helpLibrary = Installed("share/tarvikrm/TARVIKRM.HLP");
+    const std::string capiTexts = Installed("share/tarvikrm/TARVIKRM.ERR");
+    ASSERT_TRUE(watch.Watch(helpLibrary));
+    ASSERT_TRUE(watch.Watch(capiTexts));
+
+    // Run from a directory without data files, so only the installed ones can be found.
+    const fs::path previous = fs::current_path();
+    fs::current_path(home.path());
+    const ProgramResult monitor =
+        RunProgram(Installed("bin/tarvikrm"), {"--screenshot", home.file("shot.png"), "--screenshot-after", "2"});
+    fs::current_path(previous);
+
+    EXPECT_EQ(monitor.exitCode, 0) << monitor.err;
+    EXPECT_TRUE(fs::exists(home.file("shot.png")));
+    const std::set<std::string> opened = watch.Opened();
+    EXPECT_TRUE(opened.contains(helpLibrary)) << "help library not read from share/tarvikrm";
+    EXPECT_TRUE(opened.contains(capiTexts)) << "CAPI texts not read from share/tarvikrm";
+}
+
+// --help and the manual page must not drift apart: every option the program lists is in its page.
+TEST_F(InstalledPrograms, EveryOptionOfTheHelpTextIsInTheManualPage)
+{
+    for (const char* program : {"tarviksim", "tarvikctl"}) {
+        SCOPED_TRACE(program);
+        const ProgramResult usage = RunProgram(Installed(std::string("bin/") + program), {"--help"});
+        ASSERT_EQ(usage.exitCode, 0) << usage.err;
+        std::string page = ReadFileBytes(std::string(TARVIK_SOURCE_DIR "/data/man/") + program + ".1");
+        // In the page's source a hyphen is "\\-"; the text is read without that escape.
+        for (std::size_t at; (at = page.find("\\-")) != std::string::npos;)
+            page.erase(at, 1);
+        int options = 0;
+        for (std::size_t at = 0; (at = usage.out.find("--", at)) != std::string::npos;) {
+            std::size_t end = at + 2;
+            while (end < usage.out.size() && (std::islower(static_cast<unsigned char>(usage.out[end])) || usage.out[end] == '-'))
+                ++end;
+            const std::string name = usage.out.substr(at, end - at);
+            at = end;
+            if (name.size() < 3)
+                continue;
+            ++options;
+            EXPECT_NE(page.find(name), std::string::npos) << name << " is missing from " << program << ".1";
+        }
+        EXPECT_GT(options, 1);
+    }
+}
+
+}  // namespace
