@@ -130,6 +130,13 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     SetHiddenColumns(hidden_);
     SetSplitPosition(kInitialSplit);
 
+    // One tab stop: the keyboard works the right pane, and a click into the left one gives the
+    // focus to the right one too.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(right_);
+    left_->setFocusPolicy(Qt::ClickFocus);
+    left_->setFocusProxy(right_);
+
     // The mouse's and the context-menu key's requests arrive as context-menu events; Shift+F10
     // is a key of its own.
     for (QTreeView* pane : {left_, right_}) {
@@ -150,10 +157,25 @@ void ConnectionListView::RequestContextMenu()
         contextMenuHandler_();
 }
 
+int ConnectionListView::FirstShownRightColumn() const
+{
+    for (std::size_t column = kLeftPaneColumns; column < kColumnCount; ++column) {
+        if (!right_->isColumnHidden(static_cast<int>(column)))
+            return static_cast<int>(column);
+    }
+    return 0;
+}
+
 bool ConnectionListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The keys work the right pane, whose cursor would spend a first key stepping out of a
+        // column it does not show (the state icon and the name are in the left pane).
+        const QModelIndex current = right_->currentIndex();
+        if (watched == right_ && current.isValid() && right_->isColumnHidden(current.column()))
+            right_->selectionModel()->setCurrentIndex(current.siblingAtColumn(FirstShownRightColumn()),
+                                                      QItemSelectionModel::NoUpdate);
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
             RequestContextMenu();
             return true;
@@ -177,7 +199,7 @@ std::optional<std::size_t> ConnectionListView::SelectedRow() const
 
 void ConnectionListView::SelectRow(std::size_t row)
 {
-    const QModelIndex index = model_->index(static_cast<int>(row), 0);
+    const QModelIndex index = model_->index(static_cast<int>(row), FirstShownRightColumn());
     right_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -53,6 +53,7 @@ protected:
 private:
     QTreeView* PaneOf(std::size_t column) const;
     void RequestContextMenu();
+    int FirstShownRightColumn() const;
 
     ConnectionListModel* model_;
     QSplitter* splitter_;

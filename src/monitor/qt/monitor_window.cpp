@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCursor>
 #include <QLabel>
 #include <QMainWindow>
@@ -74,6 +75,14 @@ protected:
         if (event->type() == QEvent::ActivationChange)
             window_.ActivationChanged(isActiveWindow());
         QMainWindow::changeEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMainWindow::showEvent(event);
+        // The keyboard starts in the list: a focus given while the frame was hidden does not
+        // last, and the window's first tab stops may be disabled buttons.
+        if (!event->spontaneous() && window_.List() && !window_.List()->isAncestorOf(focusWidget()))
+            window_.List()->setFocus(Qt::OtherFocusReason);
     }
 
 private:
@@ -231,7 +240,7 @@ void MonitorWindow::ReplaceListControl()
     }
     list_->lower();
     QWidget::setTabOrder(list_, WindowFromId(dialog_, monitor_control::kDialButton));
-    list_->RightPane()->setFocus(Qt::OtherFocusReason);
+    list_->setFocus(Qt::OtherFocusReason);
 }
 
 void MonitorWindow::PlaceLeds()

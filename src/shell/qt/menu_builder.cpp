@@ -2,6 +2,9 @@
 #include "shell/qt/resource_builder.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -15,6 +18,41 @@ QString QtMenuText(const char* text)
 }
 
 void FillMenu(QMenu* menu, std::span<const MenuItemTemplate> items, const CommandCallback& command);
+
+// A mnemonic that several items of one menu share chooses the first of them, as the original
+// window system does; Qt would only move the highlight from one to the next.
+class FirstMnemonicRule : public QObject {
+public:
+    explicit FirstMnemonicRule(QMenu* menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) || key->text().isEmpty())
+            return false;
+        auto* menu = static_cast<QMenu*>(watched);
+        const QKeySequence typed = QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+        QAction* first = nullptr;
+        int sharing = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible() || QKeySequence::mnemonic(action->text()) != typed)
+                continue;
+            if (!first && action->isEnabled())
+                first = action;
+            ++sharing;
+        }
+        if (sharing < 2 || !first)
+            return false;
+        // Choosing it as Enter would: a submenu opens, an item is carried out.
+        menu->setActiveAction(first);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &enter);
+        return true;
+    }
+};
 
 // One item of a menu bar or menu: a submenu, or an action that calls command with its id.
 void AddItem(QWidget* owner, const MenuItemTemplate& item, const CommandCallback& command)
@@ -38,6 +76,7 @@ void AddItem(QWidget* owner, const MenuItemTemplate& item, const CommandCallback
 
 void FillMenu(QMenu* menu, std::span<const MenuItemTemplate> items, const CommandCallback& command)
 {
+    new FirstMnemonicRule(menu);
     for (const MenuItemTemplate& item : items) {
         if (item.isSeparator())
             menu->addSeparator();

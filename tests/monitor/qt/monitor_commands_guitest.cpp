@@ -5,6 +5,7 @@
 #include "monitor/qt/connection_list_view.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/help/qt/help_window.h"
+#include "platform/window/qt/qt_window_ids.h"
 #include "monitor/scripted_server.h"
 #include "shell/program_state.h"
 #include "shell/qt/resource_builder.h"
@@ -243,6 +244,32 @@ TEST_F(MonitorCommandsGuiTest, HelpCommandsShowTheirPanelsInAHelpWindowOwnedByTh
     QApplication::processEvents();
     QTest::keyClick(window->List()->RightPane(), Qt::Key_F1);
     EXPECT_EQ(help->Window()->CurrentPage(), HelpPage::Panel(1000));
+}
+
+TEST_F(MonitorCommandsGuiTest, TheListIsOneTabStopAndTheFirstDownKeyMoves)
+{
+    Open({"anna", "bert", "carl"});
+    ConnectionListView* list = window->List();
+    ASSERT_EQ(list->SelectedRow(), std::optional<std::size_t>(0));
+    EXPECT_FALSE(list->LeftPane()->focusPolicy() & Qt::TabFocus) << "the left pane is no tab stop of its own";
+    EXPECT_EQ(list->LeftPane()->focusProxy(), list->RightPane()) << "a click into it focuses the list";
+
+    window->Frame()->show();
+    window->Frame()->activateWindow();
+    QApplication::processEvents();
+    // The first key of a user who has not clicked anywhere goes where the window put the focus.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus, list->RightPane());
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_EQ(list->SelectedRow(), std::optional<std::size_t>(1));
+    // Also when the columns change after the selection was made.
+    window->Command(273);
+    window->Command(281);
+    list->SelectRow(0);
+    window->Command(270);
+    QTest::keyClick(list->RightPane(), Qt::Key_Down);
+    EXPECT_EQ(list->SelectedRow(), std::optional<std::size_t>(1));
 }
 
 }  // namespace

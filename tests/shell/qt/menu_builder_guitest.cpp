@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -82,6 +83,28 @@ TEST(MenuBuilder, UnknownMenuGivesNothing)
     EXPECT_EQ(LoadMenuBar(257, &window, {}), nullptr);
     EXPECT_EQ(LoadPopupMenu(1, &window, {}), nullptr);
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+}
+
+TEST(MenuBuilder, AMnemonicSharedInOneMenuChoosesTheFirstItem)
+{
+    std::vector<ResourceId> chosen;
+    std::unique_ptr<QMenu> popup(LoadPopupMenu(258, nullptr, [&](ResourceId id) { chosen.push_back(id); }));
+    ASSERT_TRUE(popup);
+    QMenu* columns = FindMenuItem(popup.get(), 459)->menu();
+    ASSERT_TRUE(columns);
+    struct Case {
+        Qt::Key key;
+        ResourceId first;
+    };
+    // "~Titelzeile" and "~TxKB" share T, "~Kanal" and "~Kosten" K; "~Status" has S alone.
+    for (const Case c : {Case{Qt::Key_T, 460}, Case{Qt::Key_K, 464}, Case{Qt::Key_S, 461}}) {
+        SCOPED_TRACE(c.first);
+        chosen.clear();
+        columns->popup(QPoint(10, 10));
+        QTest::keyClick(columns, c.key);
+        EXPECT_EQ(chosen, std::vector<ResourceId>{c.first});
+        columns->hide();
+    }
 }
 
 }  // namespace
