@@ -47,8 +47,9 @@ vorn und endet mit 0, ohne seine Schalter und die Konfiguration anzusehen.
 Dateien:
   <Programmverzeichnis>/<Programmname>.INI
       Konfiguration: beim Start gelesen und zur Probe geschrieben, beim Beenden geschrieben.
-      Ist das Programmverzeichnis schreibgeschützt, fragt das Programm nach einem anderen
-      Verzeichnis und merkt es sich in der gemeinsamen Konfiguration.
+      Ist das Programmverzeichnis schreibgeschützt (etwa /usr/bin), fragt das Programm nach
+      einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Üblich ist
+      /home/<Benutzer>/.config/tarvikrm/: vorher anlegen, vollständig eingeben ('~' gilt nicht).
   ${XDG_CONFIG_HOME:-~/.config}/tarvikrm/user-profile.ini
       Gemeinsame Konfiguration: Anwendung "TARVIKRM", Schlüssel "INIPath" hält das Verzeichnis
       der Konfiguration, solange sie nicht beim Programm liegt; beim Start gelesen und
@@ -59,7 +60,8 @@ Dateien:
       Hilfe-Bibliothek, gesucht in $HELP, im aktuellen Verzeichnis, im Programmverzeichnis
       und im Datenverzeichnis der Installation.
   TARVIKRM.ERR
-      Texte zu den CAPI-Status, im aktuellen Verzeichnis oder im Programmverzeichnis.
+      Texte zu den CAPI-Status, gesucht im aktuellen Verzeichnis, im Programmverzeichnis
+      und im Datenverzeichnis der Installation (share/tarvikrm neben bin/).
   Befehls-Pipe \PIPE\NAME
       Socket <Pipe-Verzeichnis>/NAME; Pipe-Verzeichnis ist $TARVIK_PIPE_DIR, sonst
       $XDG_RUNTIME_DIR/pipe, sonst /tmp/pipe-<uid>.

@@ -10,10 +10,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,8 +124,7 @@ TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
     const ScopedEnv runtime("XDG_RUNTIME_DIR", home.file("runtime").c_str());
     const ScopedEnv config("XDG_CONFIG_HOME", home.file("config").c_str());
     const ScopedEnv help("HELP", nullptr);
-    // Where a user of an installed monitor keeps the configuration; a monitor that writes beside
-    // itself uses the (writable) DESTDIR instead. Either way nothing is written outside.
+    // Where a user of an installed monitor keeps the configuration, as the path dialog stores it.
     WriteFileBytes(home.file("config/tarvikrm/user-profile.ini"), "[TARVIKRM]\nINIPath=" + home.file("cfg/") + "\n");
 
     BackgroundProgram sim;
@@ -149,15 +148,18 @@ TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
 
     EXPECT_EQ(monitor.exitCode, 0) << monitor.err;
     EXPECT_TRUE(fs::exists(home.file("shot.png")));
+    EXPECT_TRUE(fs::exists(home.file("cfg/tarvikrm.INI")));
+    EXPECT_FALSE(fs::exists(Installed("bin/tarvikrm.INI")));
     const std::set<std::string> opened = watch.Opened();
     EXPECT_TRUE(opened.contains(helpLibrary)) << "help library not read from share/tarvikrm";
     EXPECT_TRUE(opened.contains(capiTexts)) << "CAPI texts not read from share/tarvikrm";
 }
 
-// --help and the manual page must not drift apart: every option the program lists is in its page.
+// --help and the manual page must not drift apart: every option or switch that the help text
+// lists (the entries indented by two blanks) is in the page.
 TEST_F(InstalledPrograms, EveryOptionOfTheHelpTextIsInTheManualPage)
 {
-    for (const char* program : {"tarviksim", "tarvikctl"}) {
+    for (const char* program : {"tarvikrm", "tarviksim", "tarvikctl"}) {
         SCOPED_TRACE(program);
         const ProgramResult usage = RunProgram(Installed(std::string("bin/") + program), {"--help"});
         ASSERT_EQ(usage.exitCode, 0) << usage.err;
@@ -166,18 +168,16 @@ TEST_F(InstalledPrograms, EveryOptionOfTheHelpTextIsInTheManualPage)
         for (std::size_t at; (at = page.find("\\-")) != std::string::npos;)
             page.erase(at, 1);
         int options = 0;
-        for (std::size_t at = 0; (at = usage.out.find("--", at)) != std::string::npos;) {
-            std::size_t end = at + 2;
-            while (end < usage.out.size() && (std::islower(static_cast<unsigned char>(usage.out[end])) || usage.out[end] == '-'))
-                ++end;
-            const std::string name = usage.out.substr(at, end - at);
-            at = end;
-            if (name.size() < 3)
+        std::istringstream lines(usage.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t start = line.find_first_not_of(' ');
+            if (start != 2 || (line[start] != '-' && line[start] != '/'))
                 continue;
+            const std::string name = line.substr(start, line.find_first_of(" :=[", start) - start);
             ++options;
             EXPECT_NE(page.find(name), std::string::npos) << name << " is missing from " << program << ".1";
         }
-        EXPECT_GT(options, 1);
+        EXPECT_GT(options, 2);
     }
 }
 
