@@ -186,6 +186,7 @@ void MonitorController::FinishRebuild(Rebuild& rebuild)
 {
     view_.BeginRowsReset();
     rows_ = std::move(rebuild.rows);
+    channelRows_.Forget();
     // Each user goes before the ones already listed.
     std::reverse(rows_.begin(), rows_.end());
     ++rowsGeneration_;
@@ -212,13 +213,29 @@ void MonitorController::UpdateConnectionRow(int channel)
     const ChannelStatus& sample = state_.channelSamples[static_cast<std::size_t>(channel)];
     const auto found = std::find_if(rows_.begin(), rows_.end(),
                                     [&](const ConnectionRecord& row) { return row.name == sample.userName; });
-    if (found == rows_.end())
+    const auto shownBefore =
+        channelRows_.Record(channel, found == rows_.end() ? std::nullopt : std::optional(found->name));
+    if (shownBefore)
+        ReleaseChannelRow(*shownBefore);
+    if (found == rows_.end()) {
+        ApplySelectionRule(Selected());
         return;
+    }
 
     const RowRefresh refresh = ApplySampleToRow(*found, sample, LookUpCapiText(sample.capiStatus, state_.programPath));
     view_.RefreshRow(static_cast<std::size_t>(found - rows_.begin()), refresh);
     // Dial and hang-up act on the selected row, so the buttons keep following it.
     ApplySelectionRule(Selected());
+}
+
+// The channel now serves another user: the row that showed it is no longer connected there.
+void MonitorController::ReleaseChannelRow(const std::string& name)
+{
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& r) { return r.name == name; });
+    if (row == rows_.end())
+        return;
+    if (const auto refresh = ReleaseChannelFromRow(*row))
+        view_.RefreshRow(static_cast<std::size_t>(row - rows_.begin()), *refresh);
 }
 
 void MonitorController::ApplyColumnMask()

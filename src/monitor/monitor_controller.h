@@ -8,6 +8,7 @@
 #include "monitor/list_columns.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_view.h"
+#include "monitor/row_update.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_request_queue.h"
 
@@ -88,6 +89,7 @@ private:
     void PollAnswered();
     void AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first);
     void FinishRebuild(Rebuild& rebuild);
+    void ReleaseChannelRow(const std::string& name);
     void ApplySelectionRule(std::optional<std::size_t> row);
     void ChangePipeName();
     std::optional<std::size_t> Selected() const;
@@ -95,6 +97,7 @@ private:
     ProgramState& state_;
     MonitorView& view_;
     std::vector<ConnectionRecord> rows_;
+    ChannelRows channelRows_;
     std::array<LedRow, kLedCount> leds_{{{monitor_control::kPipeLabel, monitor_control::kPipeLed},
                                          {monitor_control::kChannel1Label, monitor_control::kChannel1Led},
                                          {monitor_control::kChannel2Label, monitor_control::kChannel2Led}}};

@@ -67,3 +67,36 @@ RowRefresh ApplySampleToRow(ConnectionRecord& row, const ChannelStatus& sample, 
                              GotLonger(before.costs, row.costs) || row.capiText.size() > before.capiText.size();
     return textChanged ? RowRefresh::textChanged : RowRefresh::reposition;
 }
+
+std::optional<RowRefresh> ReleaseChannelFromRow(ConnectionRecord& row)
+{
+    if (row.stateIcon == kRowIconRed && row.channelText == "-")
+        return std::nullopt;
+    const bool iconChanged = row.stateIcon != kRowIconRed;
+    row.stateIcon = kRowIconRed;
+    row.channelText.assign(1, '-');
+    return iconChanged ? RowRefresh::textChanged : RowRefresh::reposition;
+}
+
+std::optional<std::string> ChannelRows::Record(int channel, std::optional<std::string> rowName)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= names_.size())
+        return std::nullopt;
+    std::optional<std::string>& shown = names_[static_cast<std::size_t>(channel)];
+    std::optional<std::string> released;
+    if (shown && shown != rowName)
+        released = std::move(shown);
+    if (rowName) {
+        for (auto& other : names_) {
+            if (other == rowName)
+                other.reset();
+        }
+    }
+    shown = std::move(rowName);
+    return released;
+}
+
+void ChannelRows::Forget()
+{
+    names_ = {};
+}

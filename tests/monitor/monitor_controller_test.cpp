@@ -225,6 +225,72 @@ TEST_F(MonitorControllerTest, OnlyTheFirstRowOfADuplicateNameIsUpdatedAndUnknown
     EXPECT_EQ(controller.Rows()[2], untouched);
 }
 
+// A channel that serves another user between two polls: the row that showed it is no longer
+// connected there, and keeps what its last sample said.
+TEST_F(MonitorControllerTest, AChannelTakenByAnotherUserReleasesTheRowThatShowedIt)
+{
+    StartServer({"Zentrale", "Internet"});  // listed in reverse: Internet is row 0
+    controller.Initialise();
+    ChannelLine internet = Connected("Internet", 5 * 1024, 75);
+    internet.costs = 12;
+    internet.capi = 0x3301;
+    server.SetChannel(1, internet);
+    Tick();
+    ASSERT_EQ(controller.Rows()[0].channelText, "2");
+    const ConnectionRecord before = controller.Rows()[0];
+    view.SelectRow(0);
+    ASSERT_TRUE(view.hangUpEnabled);
+
+    server.SetChannel(1, Connected("Zentrale", 0, 1));
+    Tick();
+    ConnectionRecord released = before;
+    released.stateIcon = kRowIconRed;
+    released.channelText = "-";
+    EXPECT_EQ(controller.Rows()[0], released) << "counters, duration, costs and CAPI text stay";
+    EXPECT_EQ(controller.Rows()[1].stateIcon, kRowIconGreen);
+    EXPECT_EQ(controller.Rows()[1].channelText, "2");
+    EXPECT_FALSE(view.hangUpEnabled) << "the selected row is no longer connected";
+    EXPECT_TRUE(view.dialEnabled);
+    EXPECT_EQ(view.leds[2], kLedGreen);
+
+    // Two users changing channels: each row shows its new channel, neither is released.
+    server.SetChannel(0, Connected("Internet", 0, 2));
+    Tick();
+    server.SetChannel(0, Connected("Zentrale", 0, 3));
+    server.SetChannel(1, Connected("Internet", 0, 3));
+    Tick();
+    EXPECT_EQ(controller.Rows()[0].channelText, "2");
+    EXPECT_EQ(controller.Rows()[1].channelText, "1");
+    EXPECT_TRUE(IsConnected(controller.Rows()[0]));
+    EXPECT_TRUE(IsConnected(controller.Rows()[1]));
+
+    // An idle channel names nobody listed: its last row is released too.
+    server.SetChannel(0, ChannelLine{});
+    Tick();
+    EXPECT_FALSE(IsConnected(controller.Rows()[1]));
+    EXPECT_EQ(controller.Rows()[1].channelText, "-");
+    EXPECT_TRUE(IsConnected(controller.Rows()[0]));
+}
+
+// A hang-up cause that arrives while the state stays 'R' is a change like any other.
+TEST_F(MonitorControllerTest, ASampleThatChangesOnlyItsCapiStatusUpdatesTheRow)
+{
+    StartServer({"A"});
+    controller.Initialise();
+    ChannelLine idle;
+    idle.user = "A";
+    server.SetChannel(0, idle);
+    Tick();
+    ASSERT_EQ(controller.Rows()[0].capiText, "0000");
+    view.refreshes.clear();
+
+    idle.capi = 0x3490;
+    server.SetChannel(0, idle);
+    Tick();
+    EXPECT_EQ(controller.Rows()[0].capiText.substr(0, 4), "3490");
+    EXPECT_EQ(view.refreshes.size(), 1u);
+}
+
 TEST_F(MonitorControllerTest, ButtonsFollowTheSelectedRowAfterEveryUpdate)
 {
     StartServer({"A", "B"});
