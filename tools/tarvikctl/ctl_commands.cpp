@@ -2,6 +2,7 @@
 
 #include "ctl_output.h"
 #include "pipe/monitor_protocol.h"
+#include "pipe/user_list_bound.h"
 #include "platform/os/code_page.h"
 #include "shell/program_state.h"
 
@@ -110,11 +111,20 @@ int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
 int Users(ProgramState& state, const CtlOptions& options, std::FILE* out, std::FILE* err)
 {
     std::vector<UserEntry> users;
+    UserListBound bound;
     for (bool first = true;; first = false) {
         UserEntry entry;
         const os2::Result result = QueryUser(CommandPipeOf(state), first, &entry);
         if (result == os2::ERROR_INVALID_LIST_FORMAT)
             break;  // the end of the list
+        if (result == os2::NO_ERROR && !bound.Take(entry)) {
+            if (users.size() >= kMaxListedUsers)
+                std::fprintf(err, "tarvikctl: the server's user list does not end; the first %zu are shown\n",
+                             kMaxListedUsers);
+            else
+                std::fprintf(err, "tarvikctl: the server's user list starts over; it is shown once\n");
+            break;
+        }
         if (result != os2::NO_ERROR) {
             Fail(err, first ? "FIRSTUSER" : "NEXTUSER", result, options.pipeName);
             return kFailure;

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
                  server.SocketPath().c_str(), users.size());
 
     Simulation simulation(std::move(users), options.life, options.seed);
-    SimServerContext context{server, simulation, options.faults, log, std::mt19937(options.seed)};
+    SimServerContext context{server, simulation, options.faults, log, !options.faultsOff, std::mt19937(options.seed)};
     const int status = RunSimServer(context);
     server.Close();
     if (log)

@@ -49,6 +49,38 @@ std::string KeepTokens(std::string_view reply, std::size_t count)
     return kept;
 }
 
+// The word of a reply that names a user: 1 in USER replies, 2 in STATUS replies.
+std::string RewriteUserName(std::string_view reply, SimFault::Kind kind)
+{
+    auto tokens = SplitTokens(reply);
+    const std::size_t nameIndex = !tokens.empty() && tokens[0] == "STATUS" ? 2 : 1;
+    if (tokens.size() <= nameIndex || (tokens[0] != "STATUS" && tokens[0] != "USER"))
+        return std::string(reply);
+    std::string name(tokens[nameIndex]);
+    std::size_t others = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        others += i == nameIndex ? 1 : tokens[i].size() + 1;
+    switch (kind) {
+    case SimFault::Kind::Cp850:
+        name += "\x81\x94\xE1\x8E";  // ue oe sz Ae
+        break;
+    case SimFault::Kind::LongName:
+        if (others < kMaxReplySize)
+            name.resize(std::max(name.size(), kMaxReplySize - others), 'N');
+        break;
+    default:
+        name.insert(name.size() / 2, "\r\n");
+        break;
+    }
+    std::string rewritten;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0)
+            rewritten += ' ';
+        rewritten += i == nameIndex ? std::string_view(name) : tokens[i];
+    }
+    return rewritten;
+}
+
 }  // namespace
 
 std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
@@ -98,6 +130,8 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         {"short", SimFault::Kind::Short},       {"oversize", SimFault::Kind::Oversize},
         {"garbage", SimFault::Kind::Garbage},   {"close", SimFault::Kind::Close},
         {"vanish", SimFault::Kind::Vanish},     {"crash", SimFault::Kind::Crash},
+        {"endless", SimFault::Kind::Endless},   {"cp850", SimFault::Kind::Cp850},
+        {"longname", SimFault::Kind::LongName}, {"crlf", SimFault::Kind::CrLf},
     };
     for (const auto& named : kKinds) {
         if (named.name != kind)
@@ -115,7 +149,7 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         return fault;
     }
     error = "unknown fault \"" + std::string(kind) +
-            "\" (delay, timeout, short, oversize, garbage, close, vanish, crash)";
+            "\" (delay, timeout, short, oversize, garbage, close, vanish, crash, endless, cp850, longname, crlf)";
     return std::nullopt;
 }
 
@@ -132,6 +166,8 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
     bool replaced = false;
     for (auto& fault : faults) {
         if (!fault.command.empty() && fault.command != command)
+            continue;
+        if (fault.kind == SimFault::Kind::Endless && command != "NEXTUSER")
             continue;
         const std::uint64_t number = ++fault.matched;
         if (number < fault.first || number > fault.last)
@@ -174,6 +210,15 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
             break;
         case SimFault::Kind::Crash:
             outcome.serverEnd = FaultOutcome::End::Crash;
+            break;
+        case SimFault::Kind::Endless:
+            if (SplitTokens(reply).size() < 3)  // the end of the list
+                reply = "USER ENDLESS" + std::to_string(number) + " 0" + std::to_string(number) + " X.75 OFF";
+            break;
+        case SimFault::Kind::Cp850:
+        case SimFault::Kind::LongName:
+        case SimFault::Kind::CrLf:
+            reply = RewriteUserName(reply, fault.kind);
             break;
         case SimFault::Kind::Delay:
             break;

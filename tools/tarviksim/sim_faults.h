@@ -4,7 +4,10 @@
 //   KIND     delay (VALUE ms, default 3000), timeout, short (keep VALUE tokens; default one fewer
 //            than the monitor needs), oversize (VALUE bytes, default 300), garbage (VALUE random
 //            bytes, default 64), close (hang up instead of answering), vanish (stop serving and
-//            remove the socket), crash (stop at once, leaving a socket file nobody answers on)
+//            remove the socket), crash (stop at once, leaving a socket file nobody answers on),
+//            endless (NEXTUSER never ends: made-up users for ever), cp850 (user names get code page
+//            850 letters), longname (user names grow until the reply fills 256 bytes), crlf (user
+//            names get a CR LF inside)
 //   COMMAND  only requests with this first word (any case); default: every request
 //   @RANGE   only the FIRST-th to LAST-th request that the fault matches, counted from 1 across
 //            all clients; "@3" one request, "@3-" from the third on; default: all of them
@@ -16,7 +19,7 @@
 #include <vector>
 
 struct SimFault {
-    enum class Kind { Delay, Timeout, Short, Oversize, Garbage, Close, Vanish, Crash };
+    enum class Kind { Delay, Timeout, Short, Oversize, Garbage, Close, Vanish, Crash, Endless, Cp850, LongName, CrLf };
     Kind kind = Kind::Timeout;
     std::optional<std::int64_t> value;
     std::string command;  // upper case; empty: every command
@@ -37,6 +40,7 @@ struct FaultOutcome {
 };
 
 // Applies the faults that fall on this request to the reply the server would give. Delays add
-// up; of the faults that change the reply, the first listed wins.
+// up; of the faults that change the reply, the first listed wins. A name fault rewrites the user
+// name word of USER and STATUS replies the same way each time, so a row and its channel agree.
 FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request, std::string reply,
                          std::mt19937& random);

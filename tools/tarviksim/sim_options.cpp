@@ -11,6 +11,10 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
             options.help = true;
             continue;
         }
+        if (name == "--faults-off") {
+            options.faultsOff = true;
+            continue;
+        }
         static const char* const kWithValue[] = {"--pipe", "--users", "--log", "--fault",
                                                  "--dial-time", "--redial-time", "--line-hangup",
                                                  "--busy", "--seed"};
@@ -84,10 +88,15 @@ simulates two B channels.
                        FIRSTUSER/NEXTUSER, 0 otherwise), oversize (VALUE bytes, default 300),
                        garbage (VALUE random bytes, default 64), close (hang up, no reply),
                        vanish (stop serving and remove the socket), crash (exit at once,
-                       leaving a socket file that refuses connections).
+                       leaving a socket file that refuses connections),
+                       endless (NEXTUSER never ends: made-up users), cp850, longname,
+                       crlf (user names get code page 850 letters, grow to fill the reply,
+                       get a CR LF inside).
                        /COMMAND: only requests starting with that word.
                        @FIRST-LAST: only those matching requests, counted from 1 ("@2" the
                        second only, "@2-" from the second on).
+  --faults-off         start with the faults switched off; SIGUSR1 switches them on, SIGUSR2
+                       off again (and replies held back by a delay go out at once)
   --dial-time MS       how long a channel dials ('Y') before it is up (default 1500)
   --redial-time MS     pause before an autodial user is dialled again (default 4000)
   --line-hangup SECS   the line drops every connection after SECS seconds (default 0: never)

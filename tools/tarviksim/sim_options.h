@@ -16,6 +16,7 @@ struct SimOptions {
     std::vector<SimFault> faults;
     LifeSettings life;
     std::uint32_t seed = 850;
+    bool faultsOff = false;  // the faults wait for SIGUSR1
     bool help = false;
 };
 

@@ -14,11 +14,17 @@
 namespace {
 
 volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t faultSwitch = 0;  // 0: no change asked; 1: on; 2: off
 sigset_t waitMask;
 
 void OnStopSignal(int)
 {
     stopRequested = 1;
+}
+
+void OnFaultSignal(int signal)
+{
+    faultSwitch = signal == SIGUSR1 ? 1 : 2;
 }
 
 constexpr std::size_t kMaxClients = 256;
@@ -44,17 +50,17 @@ void PrepareStopSignals()
 {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2}) {
         sigaddset(&stopSignals, signal);
         struct sigaction action {};
-        action.sa_handler = OnStopSignal;
+        action.sa_handler = signal == SIGUSR1 || signal == SIGUSR2 ? OnFaultSignal : OnStopSignal;
         sigemptyset(&action.sa_mask);
         ::sigaction(signal, &action, nullptr);
     }
     ::signal(SIGPIPE, SIG_IGN);
     ::sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    // waitMask now holds the mask from before: the stop signals get through only while waiting.
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    // waitMask now holds the mask from before: these signals get through only while waiting.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2})
         sigdelset(&waitMask, signal);
 }
 
@@ -102,6 +108,7 @@ public:
             }
             if (stopRequested)
                 break;
+            TakeFaultSwitch();
             std::size_t index = 1;
             for (auto& client : clients_) {
                 const short events = ready > 0 ? waits_[index].revents : 0;
@@ -121,6 +128,20 @@ public:
 
 private:
     SimMillis Now() const { return MonotonicMillis() - start_; }
+
+    // Faults switched off end as a server that wakes up: the replies it held back go out now.
+    void TakeFaultSwitch()
+    {
+        if (faultSwitch == 0)
+            return;
+        context_.faultsOn = faultSwitch == 1;
+        faultSwitch = 0;
+        if (context_.faultsOn)
+            return;
+        for (auto& client : clients_)
+            if (client.replyPending)
+                client.replyDue = Now();
+    }
 
     // Until a client or the listener has something, a delayed reply is due, or a stop signal.
     int Wait()
@@ -190,7 +211,9 @@ private:
             std::fprintf(context_.log, "%s\n", EscapeForLog(request).c_str());
             std::fflush(context_.log);
         }
-        FaultOutcome outcome = ApplyFaults(context_.faults, request, std::move(reply), context_.random);
+        std::vector<SimFault> none;
+        FaultOutcome outcome =
+            ApplyFaults(context_.faultsOn ? context_.faults : none, request, std::move(reply), context_.random);
         if (outcome.serverEnd == FaultOutcome::End::Crash) {
             // As a server that dies: no clean-up at all, the socket file stays behind.
             std::fprintf(stderr, "tarviksim: crashing on purpose\n");

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Blocks SIGTERM, SIGINT and SIGHUP outside the wait, so a stop request is never lost between a
-// check and the next wait.
+// check and the next wait; SIGUSR1 and SIGUSR2 likewise, which switch the faults on and off.
 void PrepareStopSignals();
 
 struct SimServerContext {
@@ -18,6 +18,7 @@ struct SimServerContext {
     Simulation& simulation;
     std::vector<SimFault>& faults;
     std::FILE* log = nullptr;  // every request, one escaped line each
+    bool faultsOn = true;      // SIGUSR1 switches the faults on, SIGUSR2 off
     std::mt19937 random{850};
 };
 
