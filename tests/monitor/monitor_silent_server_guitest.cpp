@@ -1,0 +1,118 @@
+// The monitor window, waiting in its event loop, against a server that stops answering: input is
+// taken, the pipe LED blinks and the window closes while requests still wait for the server.
+#include "monitor/monitor_window.h"
+
+#include "shell/program_state.h"
+#include "shell/resource_builder.h"
+#include "support/scripted_pipe_server.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Server = ScriptedPipeServer;
+
+// Runs the event loop until done() holds or the time is up; whether it held.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequestsWait)
+{
+    TempPipeRoot pipeRoot;
+    std::atomic<bool> silent{false};
+    Server server("\\PIPE\\TARVIK.CMD", [&](std::string_view request) {
+        if (silent)
+            return Server::Silence();
+        if (request == "FIRSTUSER")
+            return Server::Text("USER anna 0301 X.75");
+        if (request == "NEXTUSER")
+            return Server::Text("");
+        return Server::Text("STATUS 0 - R 0 0 0 0 0 0 CAPI 0");
+    });
+
+    ProgramState state;
+    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+    state.settings.columns = kAllColumns;
+    state.pipeReplyTimeout = 600ms;
+    state.ResetChannelSamples();
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inEventLoop);
+    ASSERT_TRUE(window);
+    window->PollTimer()->setInterval(100);
+    PipeRequestQueue& requests = window->Controller().Requests();
+    const LedRow& pipeLed = window->Controller().Leds()[kPipeLed];
+
+    ASSERT_TRUE(RunUntil([&] { return window->ShownLedBitmap(kPipeLed) == kLedGreen; }, 5000));
+    silent = true;
+    ASSERT_TRUE(RunUntil([&] { return pipeLed.blinking && pipeLed.litBitmap == kLedRed; }, 5000));
+
+    // From here on every request waits for a server that never answers, and the window goes on.
+    int blinksWhileWaiting = 0;
+    LedBitmap shown = window->ShownLedBitmap(kPipeLed);
+    QElapsedTimer watched;
+    watched.start();
+    RunUntil([&] {
+        blinksWhileWaiting += window->ShownLedBitmap(kPipeLed) != shown && !requests.Idle();
+        shown = window->ShownLedBitmap(kPipeLed);
+        return watched.elapsed() > 1600;
+    }, 3000);
+    EXPECT_GE(blinksWhileWaiting, 2);
+
+    QMenuBar* bar = window->Frame()->menuBar();
+    QAction* windowMenu = FindMenuItem(bar, 267);
+    ASSERT_TRUE(windowMenu && windowMenu->menu());
+    bool openedWhileWaiting = false;
+    QObject::connect(windowMenu->menu(), &QMenu::aboutToShow, [&] { openedWhileWaiting = !requests.Idle(); });
+    const QPoint at = bar->actionGeometry(windowMenu).center();
+    QElapsedTimer menuClock;
+    menuClock.start();
+    QApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), bar->mapToGlobal(QPointF(at)),
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    ASSERT_TRUE(RunUntil([&] { return windowMenu->menu()->isVisible(); }, 3000));
+    std::printf("menu open %lld ms after the click\n", static_cast<long long>(menuClock.elapsed()));
+    EXPECT_TRUE(openedWhileWaiting);
+    windowMenu->menu()->close();
+
+    bool quitWhileWaiting = false;
+    QElapsedTimer quitClock;
+    quitClock.start();
+    QTimer::singleShot(0, window->Frame(), [&] {
+        quitWhileWaiting = !requests.Idle();
+        for (QShortcut* shortcut : window->Frame()->findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_X))
+                Q_EMIT shortcut->activated();
+    });
+    ASSERT_TRUE(RunUntil([&] { return !window->Frame()->isVisible(); }, 3000));
+    std::printf("window closed %lld ms after Ctrl+X was posted\n", static_cast<long long>(quitClock.elapsed()));
+    EXPECT_TRUE(quitWhileWaiting);
+    EXPECT_NE(state.settings.mainPlacement.fl(), 0u);
+    window.reset();
+    EXPECT_EQ(state.commandPipeHandle, 0u);
+}
+
+}  // namespace
