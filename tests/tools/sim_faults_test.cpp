@@ -90,6 +90,41 @@ TEST(SimFaults, EachKindChangesTheReplyAsNamed)
     EXPECT_EQ(ApplyFaults(delay, "CONNECT anna", "OK", random).delayMillis, 3000);
 }
 
+TEST(SimFaults, NameFaultsRewriteTheNameWordOfUserAndStatusRepliesAlike)
+{
+    std::mt19937 random(1);
+    const struct {
+        const char* fault;
+        const char* request;
+        const char* reply;
+        std::string expected;
+    } cases[] = {
+        {"cp850", "NEXTUSER", "USER anna 0301 X.75 OFF", "USER anna\x81\x94\xE1\x8E 0301 X.75 OFF"},
+        {"cp850", "CHANNELSTATUS 0", kStatus, "STATUS 0 anna\x81\x94\xE1\x8E G 1 2 3 4 5 6 CAPI 0x0000"},
+        {"crlf", "FIRSTUSER", "USER anna 0301 X.75 OFF", "USER an\r\nna 0301 X.75 OFF"},
+        {"longname", "FIRSTUSER", "USER anna 0301 X.75 OFF", "USER anna" + std::string(256 - 23, 'N') + " 0301 X.75 OFF"},
+        {"longname", "CONNECT anna", "OK", "OK"},
+        {"crlf", "FIRSTUSER", "END", "END"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.request);
+        auto faults = Faults({c.fault});
+        EXPECT_EQ(ApplyFaults(faults, c.request, c.reply, random).reply, c.expected);
+    }
+}
+
+TEST(SimFaults, AnEndlessListGoesOnWithMadeUpUsersWhereItWouldEnd)
+{
+    std::mt19937 random(1);
+    auto faults = Faults({"endless"});
+    EXPECT_EQ(ApplyFaults(faults, "NEXTUSER", "USER anna 0301 X.75 OFF", random).reply, "USER anna 0301 X.75 OFF");
+    EXPECT_EQ(ApplyFaults(faults, "CHANNELSTATUS 0", kStatus, random).reply, kStatus);
+    const std::string first = ApplyFaults(faults, "NEXTUSER", "END", random).reply;
+    const std::string second = ApplyFaults(faults, "NEXTUSER", "END", random).reply;
+    EXPECT_EQ(SplitTokens(first).size(), 5u);
+    EXPECT_NE(first, second);
+}
+
 TEST(SimFaults, RangesCountOnlyMatchingRequestsAndDelaysAddUp)
 {
     std::mt19937 random(1);

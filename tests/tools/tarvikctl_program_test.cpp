@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -99,6 +100,18 @@ TEST(TarvikctlProgram, ListsUsersAndSwitchesAutodialInCodePage850)
     const ProgramResult on = Ctl({"autodial", "Zentrale", "on"});
     EXPECT_EQ(on.exitCode, 0);
     EXPECT_EQ(on.out, "CHANGEUSER Zentrale AUTODIAL ON: done\n");
+}
+
+TEST(TarvikctlProgram, AUserListThatNeverEndsIsCutAtItsBound)
+{
+    TempPipeRoot root;
+    SimProcess sim({"--fault", "endless"});
+    ASSERT_TRUE(sim.Listening());
+    const ProgramResult users = Ctl({"users"});
+    EXPECT_EQ(users.exitCode, 0) << users.err;
+    EXPECT_FALSE(users.timedOut);
+    EXPECT_EQ(std::count(users.out.begin(), users.out.end(), '\n'), 1 + 100000);
+    EXPECT_NE(users.err.find("does not end; the first 100000 are shown"), std::string::npos) << users.err;
 }
 
 TEST(TarvikctlProgram, WatchSamplesOnceASecondWithTheTransferRate)

@@ -57,9 +57,9 @@ std::string RewriteUserName(std::string_view reply, SimFault::Kind kind)
     if (tokens.size() <= nameIndex || (tokens[0] != "STATUS" && tokens[0] != "USER"))
         return std::string(reply);
     std::string name(tokens[nameIndex]);
-    std::size_t others = 0;
+    std::size_t others = tokens.size() - 1;  // the spaces between the words
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        others += i == nameIndex ? 1 : tokens[i].size() + 1;
+        others += i == nameIndex ? 0 : tokens[i].size();
     switch (kind) {
     case SimFault::Kind::Cp850:
         name += "\x81\x94\xE1\x8E";  // ue oe sz Ae

@@ -1,9 +1,9 @@
 // The monitor window, waiting in its event loop, against a server that stops answering: input is
 // taken, the pipe LED blinks and the window closes while requests still wait for the server.
-#include "monitor/monitor_window.h"
+#include "monitor/qt/monitor_window.h"
 
 #include "shell/program_state.h"
-#include "shell/resource_builder.h"
+#include "shell/qt/resource_builder.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 
