@@ -61,6 +61,9 @@ void ConfigPathDialog::keyPressEvent(QKeyEvent* event)
 ConfigPathDialog* OpenConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
 {
     auto* dialog = new ConfigPathDialog(location, helpInstance);
+    // Modal from its first showing: exec() cannot make a dialog that is already shown modal, and
+    // a signal finds the dialog to close as the active modal window.
+    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
