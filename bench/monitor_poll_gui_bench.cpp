@@ -1,39 +1,24 @@
 // What one poll tick of the real monitor window costs next to the two round trips it is made of,
-// how a list rebuild grows with the number of users, and how busy the monitor keeps the processor
-// while it watches a server with both channels up.
+// and how a list rebuild grows with the number of users.
 #include "monitor/qt/monitor_window.h"
 
 #include "bench_support.h"
+#include "gui_bench_support.h"
+#include "monitor/fake_monitor_view.h"
 #include "monitor/scripted_server.h"
 #include "pipe/pipe_transport.h"
 #include "shell/program_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "tarvik_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A monitor window on its own, its timers stopped so that the benchmark drives it.
 std::unique_ptr<MonitorWindow> QuietWindow(ProgramState& state)
@@ -119,6 +104,22 @@ void BM_PollTickBothChannelsChanging(benchmark::State& state)
 }
 BENCHMARK(BM_PollTickBothChannelsChanging)->Unit(benchmark::kMicrosecond);
 
+// Milliseconds of the fastest of a few rebuilds: the least disturbed by whatever else runs.
+template <typename Rebuild>
+double FastestRebuildMilliseconds(Rebuild rebuild, int times)
+{
+    double fastest = 0;
+    for (int i = 0; i < times; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        rebuild();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        fastest = i == 0 ? ms : std::min(fastest, ms);
+    }
+    return fastest;
+}
+
+// The rebuild with the window, and its ratio to the rows alone (the user enumeration's round trips
+// and the records, without a window) against the same server.
 void BM_RebuildConnectionList(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
@@ -130,49 +131,25 @@ void BM_RebuildConnectionList(benchmark::State& state)
         state.SkipWithError("the list does not hold every user");
         return;
     }
+    ProgramState rowsOnlyProgram;
+    UseDefaultPipe(rowsOnlyProgram);
+    monitor_test::FakeMonitorView view;
+    MonitorController rowsOnly(rowsOnlyProgram, view);
     for (auto _ : state)
         window->Controller().RebuildConnectionList();
+    const double rowsOnlyMs = FastestRebuildMilliseconds([&] { rowsOnly.RebuildConnectionList(); }, 5);
+    const double windowMs = FastestRebuildMilliseconds([&] { window->Controller().RebuildConnectionList(); }, 5);
+    state.counters["ratio_to_rows_only"] = windowMs / rowsOnlyMs;
     state.SetComplexityN(users);
     window.reset();
+    PipeClose(rowsOnlyProgram.commandPipeHandle);
     PipeClose(program.commandPipeHandle);
 }
-BENCHMARK(BM_RebuildConnectionList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The monitor as it runs: its own timers, both channels busy. TARVIK_WATCH_SECONDS sets the span
-// (10 s unless given). Reports the monitor's share of one processor.
-void BM_WatchBusySimulator(benchmark::State& state)
-{
-    const char* given = std::getenv("TARVIK_WATCH_SECONDS");
-    const int seconds = given ? std::atoi(given) : 10;
-    TempPipeRoot pipeRoot;
-    SimProcess sim({"--dial-time", "0"});
-    ProgramState program;
-    UseDefaultPipe(program);
-    Application();
-    auto window = CreateMonitorWindow(program);
-    if (!window || window->Controller().Rows().size() < 2) {
-        state.SkipWithError("no monitor or no users");
-        return;
-    }
-    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
-    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
-    for (auto _ : state) {
-        const double cpuBefore = ProcessCpuSeconds();
-        QTimer::singleShot(seconds * 1000, &Application(), [] { QCoreApplication::quit(); });
-        QApplication::exec();
-        state.counters["cpu_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / seconds;
-    }
-    window.reset();
-    PipeClose(program.commandPipeHandle);
-}
-BENCHMARK(BM_WatchBusySimulator)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RebuildConnectionList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
