@@ -371,6 +371,7 @@ void MonitorController::Command(ResourceId id)
         return;
     case kAlwaysOnTop:
         state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
+        view_.KeepOnTop(state_.settings.alwaysOnTop != 0);
         return;
     case kColumnTitles:
         ToggleColumnTitles();

@@ -22,7 +22,10 @@ public:
     virtual LedBitmap ShownLedBitmap(int led) const = 0;
     virtual void ShowLedBitmap(int led, LedBitmap bitmap) = 0;
     virtual void SetMeter(int channel, int position) = 0;
-    // Brings the frame to the top of the z-order without taking the focus.
+    // Keeps the frame above other programs' windows the way the window system offers, or stops.
+    virtual void KeepOnTop(bool on) = 0;
+    // Brings the frame to the top of the z-order without taking the focus, where the window
+    // system does not keep it there by itself and another program's window covers it.
     virtual void RaiseFrame() = 0;
 
     virtual void SetDialEnabled(bool enabled) = 0;

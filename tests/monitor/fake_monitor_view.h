@@ -19,6 +19,7 @@ public:
     std::array<int, kLedCount> ledRepaints{};
     std::array<int, 2> meters{};
     int raises = 0;
+    std::optional<bool> keptOnTop;
     bool dialEnabled = true;
     bool hangUpEnabled = true;
     AutodialState check = kAutodialOff;
@@ -44,6 +45,7 @@ public:
         ++ledRepaints[static_cast<std::size_t>(led)];
     }
     void SetMeter(int channel, int position) override { meters[static_cast<std::size_t>(channel)] = position; }
+    void KeepOnTop(bool on) override { keptOnTop = on; }
     void RaiseFrame() override { ++raises; }
     void SetDialEnabled(bool enabled) override { dialEnabled = enabled; }
     void SetHangUpEnabled(bool enabled) override { hangUpEnabled = enabled; }

@@ -358,6 +358,11 @@ TEST_F(MonitorControllerTest, AlwaysOnTopRaisesTheFrameOnEveryBlinkTick)
     state.settings.alwaysOnTop = 0;
     controller.BlinkTick();
     EXPECT_EQ(view.raises, 2);
+    // The menu item switches the window system's own keeping on top as well.
+    controller.Command(268);
+    EXPECT_EQ(view.keptOnTop, true);
+    controller.Command(268);
+    EXPECT_EQ(view.keptOnTop, false);
 }
 
 TEST_F(MonitorControllerTest, ColumnMasksAndTitlesFlippedTwice)

@@ -4,6 +4,7 @@
 #include "platform/window/qt/qt_window_ids.h"
 #include "shell/resource_ids.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 MonitorDialog::MonitorDialog(QWidget* parent) : QWidget(parent) {}
@@ -67,6 +68,8 @@ void MonitorDialog::paintEvent(QPaintEvent* event)
             continue;
         // A sunken border two pixels wide just outside the caption (and the LED inside it).
         const QRect box = caption->geometry().adjusted(-2, -2, 2, 2);
+        if (!event->region().intersects(box))
+            continue;  // a meter or a control elsewhere changed
         for (int i = 0; i < 2; ++i) {
             const QRect r = box.adjusted(i, i, -i - 1, -i - 1);
             painter.setPen(dark);

@@ -11,6 +11,7 @@
 #include "platform/help/qt/help_instance.h"
 #include "platform/window/qt/presentation_drops.h"
 #include "platform/window/qt/qt_window_ids.h"
+#include "platform/window/qt/window_stacking.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
 #include "shell/qt/resource_builder.h"
@@ -144,6 +145,7 @@ bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* ow
         frame_.reset();
         return false;
     }
+    SetStaysOnTop(frame_.get(), state_.settings.alwaysOnTop != 0);
     return true;
 }
 
@@ -186,6 +188,9 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         if (!leds_[i])
             return false;
         leds_[i]->setFixedSize(14, 14);
+        // The lamp paints its own background, so a blink repaints the lamp alone and not the
+        // caption and the box behind it.
+        leds_[i]->setAutoFillBackground(true);
         leds_[i]->setPixmap(bitmaps_[kLedRed]);
         shownLeds_[i] = kLedRed;
     }
@@ -311,26 +316,48 @@ void MonitorWindow::ActivationChanged(bool active) { controller_->Activated(acti
 
 LedBitmap MonitorWindow::ShownLedBitmap(int led) const { return shownLeds_[static_cast<std::size_t>(led)]; }
 
+// Qt repaints a control on every set call, changed or not; these set only what changes.
+
 void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
 {
     const auto i = static_cast<std::size_t>(led);
+    if (shownLeds_[i] == bitmap)
+        return;
     shownLeds_[i] = bitmap;
     leds_[i]->setPixmap(bitmaps_[bitmap]);
 }
 
-void MonitorWindow::SetMeter(int channel, int position) { meters_[static_cast<std::size_t>(channel)]->setValue(position); }
+void MonitorWindow::SetMeter(int channel, int position)
+{
+    QSlider* meter = meters_[static_cast<std::size_t>(channel)];
+    if (meter->value() != position)
+        meter->setValue(position);
+}
 
-void MonitorWindow::RaiseFrame() { frame_->raise(); }
+void MonitorWindow::KeepOnTop(bool on) { SetStaysOnTop(frame_.get(), on); }
 
-void MonitorWindow::SetDialEnabled(bool enabled) { dialButton_->setEnabled(enabled); }
+void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
 
-void MonitorWindow::SetHangUpEnabled(bool enabled) { hangUpButton_->setEnabled(enabled); }
+namespace {
+// Disabled by its own state, not by a disabled frame (a modal dialog's owner).
+void SetEnabledIfChanged(QWidget* control, bool enabled)
+{
+    if (control->testAttribute(Qt::WA_ForceDisabled) == enabled)
+        control->setEnabled(enabled);
+}
+}  // namespace
+
+void MonitorWindow::SetDialEnabled(bool enabled) { SetEnabledIfChanged(dialButton_, enabled); }
+
+void MonitorWindow::SetHangUpEnabled(bool enabled) { SetEnabledIfChanged(hangUpButton_, enabled); }
 
 void MonitorWindow::SetAutodialCheck(AutodialState state)
 {
-    autodialBox_->setCheckState(state == kAutodialOff  ? Qt::Unchecked
-                                : state == kAutodialOn ? Qt::Checked
-                                                       : Qt::PartiallyChecked);
+    const Qt::CheckState check = state == kAutodialOff  ? Qt::Unchecked
+                                 : state == kAutodialOn ? Qt::Checked
+                                                        : Qt::PartiallyChecked;
+    if (autodialBox_->checkState() != check)
+        autodialBox_->setCheckState(check);
 }
 
 void MonitorWindow::BeginRowsReset() { model_->BeginRowsReset(); }

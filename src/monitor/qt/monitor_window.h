@@ -74,6 +74,7 @@ public:
     LedBitmap ShownLedBitmap(int led) const override;
     void ShowLedBitmap(int led, LedBitmap bitmap) override;
     void SetMeter(int channel, int position) override;
+    void KeepOnTop(bool on) override;
     void RaiseFrame() override;
     void SetDialEnabled(bool enabled) override;
     void SetHangUpEnabled(bool enabled) override;
