@@ -52,17 +52,35 @@ std::string CapiTextFromFile(std::int32_t code, const std::string& filePath)
     return TextFromOpenFile(code, file.get());
 }
 
-std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
+std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes)
 {
-    FilePointer file(std::fopen(kErrorTextFileName, "r"));
-    const std::string directory = DirectoryOfPath(programPath);
-    for (const std::string& place : {directory, InstalledDataDirectory(directory)}) {
-        if (!file && !place.empty())
-            file.reset(std::fopen((place + kErrorTextFileName).c_str(), "r"));
-    }
+    if (bytes.empty())
+        return FormatCode(code);
+    // The file's bytes read as the file itself would be, line by line.
+    FilePointer file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
     if (!file)
         return FormatCode(code);
     return TextFromOpenFile(code, file.get());
+}
+
+std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath)
+{
+    std::vector<std::string> candidates{kErrorTextFileName};
+    const std::string directory = DirectoryOfPath(programPath);
+    for (const std::string& place : {directory, InstalledDataDirectory(directory)}) {
+        if (!place.empty())
+            candidates.push_back(place + kErrorTextFileName);
+    }
+    return candidates;
+}
+
+std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
+{
+    for (const std::string& path : ErrorTextFileCandidates(programPath)) {
+        if (FilePointer file{std::fopen(path.c_str(), "r")})
+            return TextFromOpenFile(code, file.get());
+    }
+    return FormatCode(code);
 }
 
 std::string WithoutLineEnds(std::string_view text)

@@ -1,10 +1,10 @@
 #pragma once
 // CAPI status codes as the list shows them, with the texts of the error text file "TARVIKRM.ERR".
-// Each line of the file: four hex digits, one separator, the text. The file is read afresh on
-// every lookup, so edits show up with the next changed sample.
+// Each line of the file: four hex digits, one separator, the text.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* kErrorTextFileName = "TARVIKRM.ERR";
 
@@ -12,9 +12,15 @@ inline constexpr const char* kErrorTextFileName = "TARVIKRM.ERR";
 // read with it included). At most 255 characters: a longer text is cut there.
 std::string CapiTextFromFile(std::int32_t code, const std::string& filePath);
 
-// The text for code from the first "TARVIKRM.ERR" of: the current directory, the directory of
+// The same from the bytes of such a file.
+std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
+
+// Where "TARVIKRM.ERR" is looked for, first place first: the current directory, the directory of
 // programPath (the program file's full path; empty: neither this nor the next) and the data
 // directory installed beside it (InstalledDataDirectory).
+std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath);
+
+// The text for code from the first of those files that opens, read afresh.
 std::string LookUpCapiText(std::int32_t code, const std::string& programPath);
 
 // What a cell shows of a text: everything but line-end characters.

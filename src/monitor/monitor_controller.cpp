@@ -1,6 +1,6 @@
 #include "monitor/monitor_controller.h"
 
-#include "monitor/capi_texts.h"
+#include "monitor/capi_text_cache.h"
 #include "monitor/left_pane_fit.h"
 #include "monitor/row_update.h"
 #include "pipe/user_list_bound.h"
@@ -222,7 +222,7 @@ void MonitorController::UpdateConnectionRow(int channel)
         return;
     }
 
-    const RowRefresh refresh = ApplySampleToRow(*found, sample, LookUpCapiText(sample.capiStatus, state_.programPath));
+    const RowRefresh refresh = ApplySampleToRow(*found, sample, capiTexts_.LookUp(sample.capiStatus, state_.programPath));
     view_.RefreshRow(static_cast<std::size_t>(found - rows_.begin()), refresh);
     // Dial and hang-up act on the selected row, so the buttons keep following it.
     ApplySelectionRule(Selected());

@@ -4,6 +4,7 @@
 // fake) shows what it decides. Every exchange with the server goes through one request queue:
 // with an ExchangeWaiter (the window's event loop) a handler only asks, and the poll, the rebuild
 // or the command goes on when the reply is there; without one each reply is waited for at once.
+#include "monitor/capi_text_cache.h"
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/monitor_commands.h"
@@ -107,6 +108,7 @@ private:
     PipeHandle lastPipeHandle_ = 0;
     bool pollPending_ = false;
     std::uint64_t rowsGeneration_ = 0;  // counts rebuilds, so that a late answer finds its rows gone
+    CapiTextCache capiTexts_;
     // Last: it goes first, and no handler runs on a half-destroyed controller.
     PipeRequestQueue requests_;
 };

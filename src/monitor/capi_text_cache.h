@@ -1,0 +1,43 @@
+#pragma once
+// The CAPI texts of "TARVIKRM.ERR" without reading the file for every row update: the file found
+// is kept in memory and read again only when another file is found or its size or times changed,
+// which is looked at no more than once a second. Texts are the same as reading the file afresh.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class CapiTextCache {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::seconds kCheckInterval{1};
+
+    explicit CapiTextCache(Clock clock = std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
+
+    // As LookUpCapiText(code, programPath).
+    std::string LookUp(std::int32_t code, const std::string& programPath);
+
+private:
+    struct FileStamp {
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::timespec modified{};
+        std::timespec changed{};
+        bool operator==(const FileStamp& other) const;
+    };
+    void CheckFile(const std::string& programPath);
+
+    Clock clock_;
+    std::optional<std::chrono::steady_clock::time_point> checkedAt_;
+    std::string checkedFor_;          // the program path of the last check
+    std::optional<FileStamp> stamp_;  // none: no file could be read
+    std::string bytes_;
+    std::map<std::int32_t, std::string> texts_;  // from bytes_
+};
