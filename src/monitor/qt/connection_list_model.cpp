@@ -83,6 +83,21 @@ void ConnectionListModel::RowChanged(std::size_t row)
     Q_EMIT dataChanged(index(r, 0), index(r, static_cast<int>(kColumnCount) - 1));
 }
 
+bool ConnectionListModel::IsUserEntryColumn(ColumnField field)
+{
+    return field == ColumnField::name || field == ColumnField::number || field == ColumnField::protocol;
+}
+
+bool ConnectionListModel::ShowsOnlyItsUserEntry(std::size_t row) const
+{
+    ConnectionRecord asNew;
+    const ConnectionRecord& shown = rows_[row];
+    asNew.name = shown.name;
+    asNew.number = shown.number;
+    asNew.protocol = shown.protocol;
+    return shown == asNew;
+}
+
 int ConnectionListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());

@@ -26,6 +26,13 @@ public:
     void RowChanged(std::size_t row);
 
     std::uint32_t DataFlags(std::size_t column) const { return columns_[column].dataFlags; }
+    ColumnField Field(std::size_t column) const { return columns_[column].field; }
+    // The text a cell shows.
+    QString CellText(std::size_t row, std::size_t column) const { return CellText(row, columns_[column].field); }
+    // Name, number and protocol come from the user list; everything else from channel samples.
+    static bool IsUserEntryColumn(ColumnField field);
+    // Whether a row still shows nothing but its user entry, as every row does after a rebuild.
+    bool ShowsOnlyItsUserEntry(std::size_t row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

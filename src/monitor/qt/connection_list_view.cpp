@@ -1,5 +1,6 @@
 #include "monitor/qt/connection_list_view.h"
 
+#include "monitor/qt/cell_widths.h"
 #include "monitor/qt/connection_list_model.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,10 @@ class ColumnDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kIconSize = 16;
 
-    ColumnDelegate(const ConnectionListModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    ColumnDelegate(const ConnectionListModel* model, CellWidths* widths, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), widths_(widths)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -42,12 +46,28 @@ public:
         }
     }
 
+    // The width comes from the list's measured texts: the view asks for a row's size hint each
+    // time its first row changes, and laying out every text of the row again costs more than the
+    // repaint.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const auto column = static_cast<std::size_t>(index.column());
+        return {widths_->TextWidth(column, model_->CellText(static_cast<std::size_t>(index.row()), column)),
+                RowHeight(option)};
+    }
+
+    // What sizeHint() gives for a cell of index's column showing text.
+    QSize MeasureText(const QStyleOptionViewItem& option, const QModelIndex& index, const QString& text) const
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text = text;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
         if (model_->DataFlags(static_cast<std::size_t>(index.column())) & column_flags::kIcon)
             size.setWidth(std::max(size.width(), kIconSize + 8));
-        size.setHeight(std::max(option.fontMetrics.height() + 4, kIconSize + 2));
+        size.setHeight(RowHeight(option));
         return size;
     }
 
@@ -63,21 +83,32 @@ protected:
     }
 
 private:
+    static int RowHeight(const QStyleOptionViewItem& option)
+    {
+        return std::max(option.fontMetrics.height() + 4, kIconSize + 2);
+    }
+
     const ConnectionListModel* model_;
+    CellWidths* widths_;
 };
 
-// A pane that tells the width of a column's widest value.
+// A pane that tells how its cells are drawn, for measuring them.
 class ListPane : public QTreeView {
 public:
     using QTreeView::QTreeView;
-    using QTreeView::sizeHintForColumn;
+    QStyleOptionViewItem CellOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
 };
 
-QTreeView* MakePane(ConnectionListModel* model, QWidget* parent)
+QTreeView* MakePane(ConnectionListModel* model, CellWidths* widths, QWidget* parent)
 {
     auto* pane = new ListPane(parent);
     pane->setModel(model);
-    pane->setItemDelegate(new ColumnDelegate(model, pane));
+    pane->setItemDelegate(new ColumnDelegate(model, widths, pane));
     pane->setRootIsDecorated(false);
     pane->setItemsExpandable(false);
     pane->setUniformRowHeights(true);
@@ -96,9 +127,13 @@ QTreeView* MakePane(ConnectionListModel* model, QWidget* parent)
 }  // namespace
 
 ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* parent)
-    : QWidget(parent), model_(model), splitter_(new QSplitter(Qt::Horizontal, this)),
-      left_(MakePane(model, splitter_)), right_(MakePane(model, splitter_))
+    : QWidget(parent), model_(model),
+      widths_(std::make_unique<CellWidths>(
+          *model, [this](std::size_t column, const QString& text) { return MeasureCell(column, text); })),
+      splitter_(new QSplitter(Qt::Horizontal, this)), left_(MakePane(model, widths_.get(), splitter_)),
+      right_(MakePane(model, widths_.get(), splitter_))
 {
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { widths_->RowsReset(); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
@@ -231,23 +266,42 @@ void ConnectionListView::SetTitlesShown(bool shown)
     right_->header()->setVisible(shown);
 }
 
+ConnectionListView::~ConnectionListView() = default;
+
 void ConnectionListView::RefreshColumnLayout()
 {
+    // As the view's resizeColumnToContents(), from the kept cell widths.
     for (std::size_t column = 0; column < kColumnCount; ++column) {
-        if (!hidden_[column])
-            PaneOf(column)->resizeColumnToContents(static_cast<int>(column));
+        if (hidden_[column])
+            continue;
+        QHeaderView* header = PaneOf(column)->header();
+        const int section = static_cast<int>(column);
+        const int titleWidth = header->isHidden() ? 0 : header->sectionSizeHint(section);
+        header->resizeSection(section, std::max(widths_->ColumnWidth(column), titleWidth));
     }
 }
 
 void ConnectionListView::RefreshRow(std::size_t row)
 {
     model_->RowChanged(row);
+    widths_->RowChanged(row);
 }
 
-int ConnectionListView::ColumnDataWidth(std::size_t column) const
+int ConnectionListView::ColumnDataWidth(std::size_t column) const { return std::max(0, widths_->ColumnWidth(column)); }
+
+int ConnectionListView::MeasureCell(std::size_t column, const QString& text) const
 {
     const auto* pane = static_cast<const ListPane*>(PaneOf(column));
-    return std::max(0, pane->sizeHintForColumn(static_cast<int>(column)));
+    const auto* delegate = static_cast<const ColumnDelegate*>(pane->itemDelegate());
+    const QModelIndex sameColumn = model_->index(0, static_cast<int>(column));
+    return delegate->MeasureText(pane->CellOption(), sameColumn, text).width();
+}
+
+void ConnectionListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        widths_->Forget();
+    QWidget::changeEvent(event);
 }
 
 int ConnectionListView::AverageCharWidth() const { return fontMetrics().averageCharWidth(); }

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CellWidths;
 class ConnectionListModel;
 class QSplitter;
 class QTreeView;
@@ -21,6 +23,7 @@ public:
     static constexpr int kInitialSplit = 130;
 
     ConnectionListView(ConnectionListModel* model, QWidget* parent = nullptr);
+    ~ConnectionListView() override;
 
     // Called with the selected row (or none) whenever the selection changes.
     void OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler);
@@ -48,14 +51,17 @@ public:
     QTreeView* RightPane() const { return right_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeView* PaneOf(std::size_t column) const;
     void RequestContextMenu();
     int FirstShownRightColumn() const;
+    int MeasureCell(std::size_t column, const QString& text) const;
 
     ConnectionListModel* model_;
+    std::unique_ptr<CellWidths> widths_;
     QSplitter* splitter_;
     QTreeView* left_;
     QTreeView* right_;

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -302,6 +303,96 @@ TEST_F(MonitorWindowTest, LedsArePaintedOnlyWhenTheirPictureChanges)
     Poll();
     QApplication::processEvents();
     EXPECT_GT(channel2.paints, 0);
+}
+
+TEST_F(MonitorWindowTest, ATickRepaintsTheLampsAndValuesThatChangedAndNothingBehindThem)
+{
+    server.SetUsers({"anna", "bernd"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    ChannelLine line{.user = "anna", .state = 'G', .rxBytes = 1000};
+    server.SetChannel(0, line);
+    Poll();
+    window->List()->SelectRow(1);  // anna: the buttons and the check box follow her row
+    Poll();
+    PaintCounter dialog(window->Dialog());
+    PaintCounter caption(WindowFromId(window->Dialog(), 1001));
+    PaintCounter lamp(window->Led(1));
+    PaintCounter checkBox(window->AutodialCheckBox());
+    PaintCounter dial(window->DialButton());
+    PaintCounter meter(window->Meter(1));
+    for (int i = 0; i < 2; ++i) {
+        window->Controller().BlinkTick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lamp.paints, 2);
+    EXPECT_EQ(dialog.paints, 0);
+    EXPECT_EQ(caption.paints, 0);
+    for (int i = 0; i < 2; ++i) {
+        line.rxBytes += 3000;
+        ++line.seconds;
+        server.SetChannel(0, line);
+        Poll();
+    }
+    EXPECT_EQ(checkBox.paints, 0);
+    EXPECT_EQ(dial.paints, 0);
+    EXPECT_EQ(meter.paints, 0);  // channel 2 stays idle
+}
+
+// The column widths the list keeps are the ones the view measures itself from every row.
+TEST_F(MonitorWindowTest, ColumnWidthsAreTheViewsOwnMeasureOfTheWidestValue)
+{
+    TempDir work;
+    std::ofstream(work.file("TARVIKRM.ERR")) << "3301 Protokollfehler Schicht 1\n";
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(work.path().c_str()), 0);
+    server.SetUsers({"a", "Wilhelmine-Auguste", "bernd", "WWWWWWWW", "iiiiiiiiiiiiiiii"});
+    ASSERT_TRUE(server.Start());
+    Open();
+    server.SetChannel(0, ChannelLine{.user = "bernd", .state = 'G', .rxBytes = 123456789, .rxPackets = 77777,
+                                     .seconds = 360000, .costs = 12345});
+    server.SetChannel(1, ChannelLine{.user = "a", .state = 'R', .capi = 0x3301});
+    Poll();
+    ConnectionListView* list = window->List();
+    auto expectViewsOwnWidths = [&] {
+        list->RefreshColumnLayout();
+        for (std::size_t column = 0; column < kColumnCount; ++column) {
+            if (!list->IsColumnShown(column))
+                continue;
+            QTreeView* pane = column < ConnectionListView::kLeftPaneColumns ? list->LeftPane() : list->RightPane();
+            const int ours = pane->columnWidth(static_cast<int>(column));
+            pane->resizeColumnToContents(static_cast<int>(column));
+            EXPECT_EQ(ours, pane->columnWidth(static_cast<int>(column))) << "column " << column;
+        }
+    };
+    expectViewsOwnWidths();
+    // The row's values shrink: the widest value is another one now.
+    server.SetChannel(0, ChannelLine{.user = "bernd", .state = 'Y'});
+    Poll();
+    expectViewsOwnWidths();
+    list->setFont(QFont(list->font().family(), 16));
+    expectViewsOwnWidths();
+    window->Command(283);  // without titles, the values alone
+    expectViewsOwnWidths();
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(MonitorWindowTest, AlwaysOnTopIsTheWindowsStaysOnTopHintAndTheWindowStaysShown)
+{
+    state.settings.alwaysOnTop = 1;
+    Open();
+    QMainWindow* frame = window->Frame();
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window->Command(268);
+    EXPECT_EQ(state.settings.alwaysOnTop, 0u);
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->isVisible());
+    window->Command(268);
+    EXPECT_TRUE(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame->isVisible());
+    window->Controller().BlinkTick();  // nothing to raise offscreen, and nothing said about it
 }
 
 TEST_F(MonitorWindowTest, TheFirstActivationFitsTheLeftPaneToItsColumns)

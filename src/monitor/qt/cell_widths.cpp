@@ -1,0 +1,70 @@
+#include "monitor/qt/cell_widths.h"
+
+#include "monitor/qt/connection_list_model.h"
+
+#include <algorithm>
+#include <limits>
+
+int CellWidths::TextWidth(std::size_t column, const QString& text)
+{
+    QHash<QString, int>& known = known_[column];
+    const auto found = known.constFind(text);
+    if (found != known.constEnd())
+        return *found;
+    const int width = measure_(column, text);
+    known.insert(text, width);
+    return width;
+}
+
+int CellWidths::ColumnWidth(std::size_t column)
+{
+    BringUpToDate();
+    if (rows_.empty())
+        return -1;
+    int widest = 0;
+    for (const RowWidths& row : rows_)
+        widest = std::max<int>(widest, row[column]);
+    return widest;
+}
+
+void CellWidths::RowsReset() { current_ = false; }
+
+void CellWidths::RowChanged(std::size_t row)
+{
+    if (current_ && row < rows_.size())
+        MeasureRow(row);
+}
+
+void CellWidths::Forget()
+{
+    for (QHash<QString, int>& known : known_)
+        known.clear();
+    newRow_.reset();
+    current_ = false;
+}
+
+void CellWidths::MeasureRow(std::size_t row)
+{
+    const bool onlyUserEntry = model_.ShowsOnlyItsUserEntry(row);
+    RowWidths& widths = rows_[row];
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        if (onlyUserEntry && newRow_ && !ConnectionListModel::IsUserEntryColumn(model_.Field(column))) {
+            widths[column] = (*newRow_)[column];
+            continue;
+        }
+        const int width = TextWidth(column, model_.CellText(row, column));
+        widths[column] = static_cast<std::uint16_t>(std::clamp(width, 0, int{std::numeric_limits<std::uint16_t>::max()}));
+    }
+    if (onlyUserEntry && !newRow_)
+        newRow_ = widths;
+}
+
+void CellWidths::BringUpToDate()
+{
+    if (current_)
+        return;
+    rows_.assign(static_cast<std::size_t>(model_.rowCount()), RowWidths{});
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        MeasureRow(row);
+    current_ = true;
+}
