@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace {
 
 // A token of a reply may carry line ends (replies are split at blanks only); cells never show them.
@@ -22,6 +24,51 @@ Qt::Alignment AlignmentOf(std::uint32_t flags)
     else if (flags & column_flags::kRight)
         horizontal = Qt::AlignRight;
     return horizontal | Qt::AlignVCenter;
+}
+
+// A row as the rebuild makes it: the user entry of row and nothing else.
+ConnectionRecord AsNew(const ConnectionRecord& row)
+{
+    ConnectionRecord asNew;
+    asNew.name = row.name;
+    asNew.number = row.number;
+    asNew.protocol = row.protocol;
+    return asNew;
+}
+
+bool SameCell(const ConnectionRecord& a, const ConnectionRecord& b, ColumnField field)
+{
+    switch (field) {
+    case ColumnField::stateIcon:
+        return a.stateIcon == b.stateIcon;
+    case ColumnField::name:
+        return a.name == b.name;
+    case ColumnField::number:
+        return a.number == b.number;
+    case ColumnField::protocol:
+        return a.protocol == b.protocol;
+    case ColumnField::channelText:
+        return a.channelText == b.channelText;
+    case ColumnField::rxKB:
+        return a.rxKB == b.rxKB;
+    case ColumnField::txKB:
+        return a.txKB == b.txKB;
+    case ColumnField::rxPackets:
+        return a.rxPackets == b.rxPackets;
+    case ColumnField::txPackets:
+        return a.txPackets == b.txPackets;
+    case ColumnField::duration:
+        return a.duration == b.duration;
+    case ColumnField::bytesPerSecond:
+        return a.bytesPerSecond == b.bytesPerSecond;
+    case ColumnField::costs:
+        return a.costs == b.costs;
+    case ColumnField::capiText:
+        return a.capiText == b.capiText;
+    case ColumnField::autodial:
+        return a.autodial == b.autodial;
+    }
+    return false;
 }
 
 }  // namespace
@@ -71,6 +118,7 @@ void ConnectionListModel::BeginRowsReset() { beginResetModel(); }
 void ConnectionListModel::EndRowsReset()
 {
     shown_.clear();
+    lastShown_.clear();
     shown_.reserve(rows_.size());
     for (const ConnectionRecord& row : rows_)
         shown_.push_back({FromServer(row.name), FromServer(row.number), FromServer(row.protocol)});
@@ -79,8 +127,22 @@ void ConnectionListModel::EndRowsReset()
 
 void ConnectionListModel::RowChanged(std::size_t row)
 {
+    // Only the cells that show another value are redrawn; the view repaints the range between.
+    const auto last = lastShown_.find(row);
+    const ConnectionRecord& before = last != lastShown_.end() ? last->second : AsNew(rows_[row]);
+    std::optional<int> first, end;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        if (SameCell(before, rows_[row], columns_[column].field))
+            continue;
+        if (!first)
+            first = static_cast<int>(column);
+        end = static_cast<int>(column);
+    }
+    lastShown_[row] = rows_[row];
+    if (!first)
+        return;
     const int r = static_cast<int>(row);
-    Q_EMIT dataChanged(index(r, 0), index(r, static_cast<int>(kColumnCount) - 1));
+    Q_EMIT dataChanged(index(r, *first), index(r, *end));
 }
 
 bool ConnectionListModel::IsUserEntryColumn(ColumnField field)
@@ -88,15 +150,7 @@ bool ConnectionListModel::IsUserEntryColumn(ColumnField field)
     return field == ColumnField::name || field == ColumnField::number || field == ColumnField::protocol;
 }
 
-bool ConnectionListModel::ShowsOnlyItsUserEntry(std::size_t row) const
-{
-    ConnectionRecord asNew;
-    const ConnectionRecord& shown = rows_[row];
-    asNew.name = shown.name;
-    asNew.number = shown.number;
-    asNew.protocol = shown.protocol;
-    return shown == asNew;
-}
+bool ConnectionListModel::ShowsOnlyItsUserEntry(std::size_t row) const { return rows_[row] == AsNew(rows_[row]); }
 
 int ConnectionListModel::rowCount(const QModelIndex& parent) const
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 class ConnectionListModel : public QAbstractTableModel {
@@ -51,6 +52,7 @@ private:
 
     const std::vector<ConnectionRecord>& rows_;
     std::vector<ShownTexts> shown_;  // the server's code page converted once per rebuild
+    std::unordered_map<std::size_t, ConnectionRecord> lastShown_;  // rows refreshed since the rebuild
     std::array<ListColumn, kColumnCount> columns_;
     std::array<QString, kColumnCount> titles_;
     QIcon red_, yellow_, green_;

@@ -201,6 +201,7 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         if (!meters_[i])
             return false;
         meters_[i]->setStyleSheet(QString::fromLatin1(kMeterStyle));
+        meters_[i]->setAutoFillBackground(true);  // a new value repaints the meter alone
         meters_[i]->setValue(0);
     }
     dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kDialButton));

@@ -321,6 +321,7 @@ TEST_F(MonitorWindowTest, ATickRepaintsTheLampsAndValuesThatChangedAndNothingBeh
     PaintCounter checkBox(window->AutodialCheckBox());
     PaintCounter dial(window->DialButton());
     PaintCounter meter(window->Meter(1));
+    PaintCounter leftPane(window->List()->LeftPane()->viewport());  // icon and name stay
     for (int i = 0; i < 2; ++i) {
         window->Controller().BlinkTick();
         QApplication::processEvents();
@@ -337,6 +338,7 @@ TEST_F(MonitorWindowTest, ATickRepaintsTheLampsAndValuesThatChangedAndNothingBeh
     EXPECT_EQ(checkBox.paints, 0);
     EXPECT_EQ(dial.paints, 0);
     EXPECT_EQ(meter.paints, 0);  // channel 2 stays idle
+    EXPECT_EQ(leftPane.paints, 0);
 }
 
 // The column widths the list keeps are the ones the view measures itself from every row.
