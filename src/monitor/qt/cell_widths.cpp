@@ -63,8 +63,10 @@ void CellWidths::BringUpToDate()
 {
     if (current_)
         return;
+    // Rows further down count once a sample changed them; a list of many thousand new users
+    // would otherwise be measured text by text.
     rows_.assign(static_cast<std::size_t>(model_.rowCount()), RowWidths{});
-    for (std::size_t row = 0; row < rows_.size(); ++row)
+    for (std::size_t row = 0; row < std::min(rows_.size(), kMeasuredRows); ++row)
         MeasureRow(row);
     current_ = true;
 }

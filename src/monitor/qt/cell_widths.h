@@ -1,5 +1,5 @@
 #pragma once
-// The width of every cell of the connection list, kept per row, so that the widest value of a
+// The width of the cells of the connection list, kept per row, so that the widest value of a
 // column is found without measuring its texts again: a text is measured once per column (until
 // the font changes), and a rebuild measures only the user's own texts of each row, since every
 // other cell of a new row shows the same.
@@ -18,6 +18,9 @@ class ConnectionListModel;
 
 class CellWidths {
 public:
+    // As the view's own measure, the first thousand rows; a row below counts from its first change.
+    static constexpr std::size_t kMeasuredRows = 1000;
+
     // The pixel width a text takes in a column's cell, as the list draws it.
     using Measure = std::function<int(std::size_t column, const QString& text)>;
 
