@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -165,6 +166,26 @@ TEST(TarvikctlProgram, FailuresExitNonZeroNamingTheResultAndTheSocket)
         EXPECT_NE(usage.err, "");
     }
     EXPECT_EQ(Ctl({"--help"}).exitCode, 0);
+}
+
+// A pipe root that anybody could have put a server into: tarvikctl says which and why, and the
+// server refuses to start there as well.
+TEST(TarvikctlProgram, APipeRootThatOthersCanWriteIsRefusedByName)
+{
+    TempPipeRoot root;
+    std::filesystem::create_directory(root.root());
+    std::filesystem::permissions(root.root(), std::filesystem::perms::all);
+
+    const ProgramResult refused = Ctl({"users"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("the pipe root " + root.root() + " can be written by others (mode 0777)"),
+              std::string::npos)
+        << refused.err;
+
+    const ProgramResult server = RunProgram(TARVIKSIM_PATH, {"--pipe", "\\PIPE\\TARVIK.CMD"}, 5000);
+    EXPECT_EQ(server.exitCode, 1);
+    EXPECT_NE(server.err.find("can be written by others"), std::string::npos) << server.err;
+    EXPECT_FALSE(std::filesystem::exists(root.root() + "/TARVIK.CMD"));
 }
 
 }  // namespace

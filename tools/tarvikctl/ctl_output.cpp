@@ -2,6 +2,7 @@
 
 #include "platform/os/code_page.h"
 #include "platform/os/pipe_names.h"
+#include "platform/os/pipe_trust.h"
 
 #include <sys/stat.h>
 
@@ -171,7 +172,9 @@ std::string FailureMessage(std::string_view what, os2::Result result, std::strin
     message += "; socket " + *path;
     if (result == os2::ERROR_BAD_PIPE) {
         struct stat info {};
-        if (::stat(path->c_str(), &info) != 0)
+        if (const auto refused = PipeTrustProblem(pipeName))
+            message += ": refused, " + *refused;
+        else if (::stat(path->c_str(), &info) != 0)
             message += ": nothing listens there (no such socket)";
         else if (!S_ISSOCK(info.st_mode))
             message += ": that is not a socket";

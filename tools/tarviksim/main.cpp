@@ -1,4 +1,5 @@
 #include "platform/os/named_pipe_server.h"
+#include "platform/os/pipe_trust.h"
 #include "sim_options.h"
 #include "sim_server_loop.h"
 #include "sim_users.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
         if (result == os2::ERROR_PIPE_BUSY)
             std::fprintf(stderr, "tarviksim: another server already listens on %s; not started\n",
                          options.pipeName.c_str());
+        else if (const auto refused = PipeRootProblemFor(options.pipeName))
+            std::fprintf(stderr, "tarviksim: cannot serve %s: refused, %s\n", options.pipeName.c_str(),
+                         refused->c_str());
         else
             std::fprintf(stderr, "tarviksim: cannot serve %s (result %u): %s\n", options.pipeName.c_str(),
                          static_cast<unsigned>(result), std::strerror(cause));

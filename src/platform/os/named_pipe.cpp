@@ -1,6 +1,7 @@
 #include "platform/os/named_pipe.h"
 
 #include "platform/os/pipe_names.h"
+#include "platform/os/pipe_trust.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -137,6 +138,8 @@ os2::Result DosOpen(std::string_view pipeName, HPIPE* pipe)
     const auto path = PipeSocketPath(pipeName);
     if (!path)
         return os2::ERROR_INVALID_NAME;
+    if (PipeRootProblemFor(pipeName))
+        return os2::ERROR_ACCESS_DENIED;
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -159,6 +162,11 @@ os2::Result DosOpen(std::string_view pipeName, HPIPE* pipe)
         const int error = errno;
         ::close(fd);
         return error == EAGAIN ? os2::ERROR_PIPE_BUSY : PipeResultFromErrno(error);
+    }
+    // Whoever bound the socket: another user's server is not talked to.
+    if (PeerProblem(fd)) {
+        ::close(fd);
+        return os2::ERROR_ACCESS_DENIED;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -15,8 +15,8 @@ using HPIPE = std::uint32_t;  // never 0 for an open pipe; each open gets a valu
 // Connects to the pipe's socket (pipe_names.h), without waiting for a busy server. On success
 // stores the new handle in *pipe and returns 0; otherwise leaves *pipe alone and returns
 // ERROR_FILE_NOT_FOUND (nothing listens there), ERROR_PIPE_BUSY (the server's backlog is full),
-// ERROR_INVALID_NAME (not a pipe name, or too long for a socket address), ERROR_ACCESS_DENIED, or
-// another code.
+// ERROR_INVALID_NAME (not a pipe name, or too long for a socket address), ERROR_ACCESS_DENIED (no
+// permission, a pipe root or a server that is not trusted: pipe_trust.h), or another code.
 os2::Result DosOpen(std::string_view pipeName, HPIPE* pipe);
 
 // Sends request as exactly its bytes and receives one reply message into reply. A reply longer

@@ -1,6 +1,7 @@
 #include "platform/os/named_pipe_server.h"
 
 #include "platform/os/pipe_names.h"
+#include "platform/os/pipe_trust.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -72,6 +73,10 @@ os2::Result NamedPipeServer::Create(std::string_view pipeName)
     }
     if (!EnsureSocketDirectory(*path))
         return ResultOfErrno(errno);
+    if (PipeRootProblemFor(pipeName)) {
+        errno = EACCES;
+        return os2::ERROR_ACCESS_DENIED;
+    }
 
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -107,7 +112,8 @@ os2::Result NamedPipeServer::Create(std::string_view pipeName)
             return error == EADDRINUSE ? os2::ERROR_PIPE_BUSY : ResultOfErrno(error);
         }
     }
-    if (::listen(fd, 64) != 0) {
+    // Only this user may connect, whatever the umask; nobody can connect before the listen.
+    if (::chmod(path->c_str(), 0600) != 0 || ::listen(fd, 64) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(path->c_str());

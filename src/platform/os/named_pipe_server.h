@@ -21,8 +21,10 @@ public:
 
     // Listens under pipeName. 0; ERROR_INVALID_NAME when the name is no pipe name; ERROR_PIPE_BUSY
     // when a live server holds it; ERROR_ACCESS_DENIED when something other than a socket sits
-    // there or the directory cannot be made; another code with errno set when the system refuses.
-    // A socket file nobody answers on (left by a crashed server) is taken over.
+    // there, the directory cannot be made or the pipe root is not trusted (pipe_trust.h); another
+    // code with errno set when the system refuses.
+    // A socket file nobody answers on (left by a crashed server) is taken over. The socket is
+    // made 0600 whatever the umask.
     os2::Result Create(std::string_view pipeName);
 
     // Stops listening and removes the socket file, unless another server has replaced it since.

@@ -38,11 +38,22 @@ bool MakeDirectory(const std::string& path, mode_t mode)
 
 std::string PipeRootDirectory()
 {
+    std::string root;
     if (const char* dir = std::getenv("TARVIK_PIPE_DIR"); dir && *dir)
-        return dir;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/pipe";
-    return "/tmp/pipe-" + std::to_string(::getuid());
+        root = dir;
+    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        root = std::string(runtime) + "/pipe";
+    else
+        root = "/tmp/pipe-" + std::to_string(::getuid());
+    // "/run/x/" is the directory "/run/x": it gets the root's mode like any other spelling.
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+
+bool IsPipeRootName(std::string_view pipeName)
+{
+    return HasPipePrefix(pipeName);
 }
 
 std::optional<std::string> PipeSocketPath(std::string_view pipeName)

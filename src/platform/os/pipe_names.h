@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
-// $TARVIK_PIPE_DIR, else $XDG_RUNTIME_DIR/pipe, else /tmp/pipe-<uid>.
+// $TARVIK_PIPE_DIR, else $XDG_RUNTIME_DIR/pipe, else /tmp/pipe-<uid>; without trailing '/'.
 std::string PipeRootDirectory();
+
+// Whether pipeName is a "\PIPE\" name, whose socket lives in the pipe root.
+bool IsPipeRootName(std::string_view pipeName);
 
 // The socket path for a pipe name, or nothing when the name is not a pipe name or the path does
 // not fit a socket address.
