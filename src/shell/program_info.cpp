@@ -45,8 +45,9 @@ Es läuft nur ein Monitor je Benutzer: ein weiterer Start holt das Fenster des l
 vorn und endet mit 0, ohne seine Schalter und die Konfiguration anzusehen.
 
 Dateien:
-  <Programmverzeichnis>/<Programmname>.INI
-      Konfiguration: beim Start gelesen und zur Probe geschrieben, beim Beenden geschrieben.
+  <Programmverzeichnis>/tarvikrm.INI
+      Konfiguration, nach dem Namen der Programmdatei benannt: beim Start gelesen und zur
+      Probe geschrieben, beim Beenden geschrieben.
       Ist das Programmverzeichnis schreibgeschützt (etwa /usr/bin), fragt das Programm nach
       einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Üblich ist
       /home/<Benutzer>/.config/tarvikrm/: vorher anlegen, vollständig eingeben ('~' gilt nicht).

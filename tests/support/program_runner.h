@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
+
+// Whether condition came true before timeoutMs ran out; it is asked every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Runs a program to its end (killed after timeoutMs) with stdin from /dev/null.
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,

@@ -1,0 +1,153 @@
+// The monitor on a desktop: a private X display with a window manager, driven with the X tools
+// as a user's mouse and keyboard would. The window comes to the front for a second start,
+// starts minimised when asked, and the path dialog asks for a place to keep the configuration.
+#include "support/file_bytes.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+#include "support/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMonitorTitle = "^Tarvik Remote Monitor$";
+constexpr const char* kPathDialogTitle = "^Pfad für INI-Datei wählen$";
+
+class TarvikrmOnADesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x_.Ready())
+            GTEST_SKIP() << x_.Why();
+        fs::create_directories(dir_.file("prog"));
+        fs::create_directories(dir_.file("cfg"));
+        fs::copy_file(TARVIKRM_PATH, program_);
+    }
+
+    std::string SharedProfile() const { return pipeRoot_.configHome() + "/tarvikrm/user-profile.ini"; }
+
+    // A program directory that cannot take the profile, for root too: a directory stands there.
+    void ProtectProgramDirectory()
+    {
+        fs::create_directory(dir_.file("prog/tarvikrm.INI"));
+        fs::permissions(dir_.file("prog"), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+
+    TempPipeRoot pipeRoot_;
+    XSession x_{true};
+    TempDir dir_;
+    std::string program_ = dir_.file("prog/tarvikrm");
+};
+
+TEST_F(TarvikrmOnADesktop, ASecondStartRestoresTheMinimisedMonitorAndActivatesIt)
+{
+    if (!HaveTool("xmessage"))
+        GTEST_SKIP() << "xmessage is not installed";
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    const auto window = x_.WaitForWindow(kMonitorTitle);
+    ASSERT_TRUE(window);
+
+    // Another program's window has the focus, and the monitor is minimised.
+    BackgroundProgram other;
+    ASSERT_TRUE(other.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
+    const auto otherWindow = x_.WaitForWindow("^xmessage$|^other$");
+    ASSERT_TRUE(otherWindow);
+    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
+    x_.Tool("xdotool", {"windowminimize", "--sync", *window});
+    ASSERT_TRUE(WaitFor([&] { return x_.WindowState(*window) == "Iconic"; }));
+    ASSERT_NE(x_.ActiveWindow(), *window);
+
+    const ProgramResult second = RunProgram(program_, {}, 5000);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(WaitFor([&] { return x_.WindowState(*window) == "Normal"; })) << x_.WindowState(*window);
+    EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *window; })) << x_.ActiveWindow();
+
+    // Not minimised, behind another window: it comes to the front all the same.
+    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
+    ASSERT_EQ(x_.ActiveWindow(), *otherWindow);
+    EXPECT_EQ(RunProgram(program_, {}, 5000).exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *window; })) << x_.ActiveWindow();
+
+    const ProgramResult ended = monitor.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+}
+
+TEST_F(TarvikrmOnADesktop, IconifyStartsTheMonitorMinimised)
+{
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {"-i"}));
+    const auto window = x_.WaitForWindow(kMonitorTitle, 10000, true);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitFor([&] { return x_.WindowState(*window) == "Iconic"; })) << x_.WindowState(*window);
+    const ProgramResult ended = monitor.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+}
+
+TEST_F(TarvikrmOnADesktop, AProtectedProgramDirectoryAsksWhereAndOkSavesThere)
+{
+    ProtectProgramDirectory();
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    const auto dialog = x_.WaitForWindow(kPathDialogTitle);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(x_.WaitForWindow(kMonitorTitle, 0)) << "no monitor window before the configuration is settled";
+    EXPECT_EQ(x_.ActiveWindow(), *dialog) << "the dialog comes to the front";
+
+    // The entry field has the focus and shows the program's directory; the user types another.
+    const std::string chosen = dir_.file("cfg") + "/";
+    x_.Tool("xdotool", {"key", "--clearmodifiers", "ctrl+a"});
+    x_.Tool("xdotool", {"type", "--delay", "2", chosen});
+    x_.Tool("xdotool", {"key", "Return"});
+
+    ASSERT_TRUE(x_.WaitForWindow(kMonitorTitle));
+    EXPECT_TRUE(fs::is_regular_file(dir_.file("cfg/tarvikrm.INI")));
+    EXPECT_NE(ReadFileBytes(SharedProfile()).find("INIPath=" + chosen), std::string::npos)
+        << ReadFileBytes(SharedProfile());
+    const ProgramResult ended = monitor.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_NE(ReadFileBytes(dir_.file("cfg/tarvikrm.INI")).find("Pipe=\\PIPE\\TARVIK.CMD"), std::string::npos);
+
+    // The next start goes there without asking.
+    BackgroundProgram next;
+    ASSERT_TRUE(next.Start(program_, {}));
+    ASSERT_TRUE(x_.WaitForWindow(kMonitorTitle));
+    EXPECT_FALSE(x_.WaitForWindow(kPathDialogTitle, 0));
+    const ProgramResult nextEnded = next.Stop(SIGTERM);
+    EXPECT_EQ(nextEnded.exitCode, 0) << nextEnded.err;
+    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
+}
+
+TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing)
+{
+    ProtectProgramDirectory();
+    const struct {
+        const char* what;
+        int signal;  // 0: the window manager closes the dialog
+    } cases[] = {{"closed", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackgroundProgram monitor;
+        ASSERT_TRUE(monitor.Start(program_, {}));
+        const auto dialog = x_.WaitForWindow(kPathDialogTitle);
+        ASSERT_TRUE(dialog);
+        // Escape is no way out of it.
+        x_.Tool("xdotool", {"key", "Escape"});
+        if (c.signal == 0)
+            x_.Tool("wmctrl", {"-i", "-c", *dialog});
+        const ProgramResult ended = monitor.Stop(c.signal, 10000);
+        EXPECT_FALSE(ended.timedOut);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        EXPECT_TRUE(fs::is_empty(dir_.file("cfg")));
+        EXPECT_FALSE(fs::exists(SharedProfile()));
+    }
+    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
+}
+
+}  // namespace
