@@ -4,6 +4,7 @@
 #include "platform/help/qt/help_instance.h"
 #include "platform/help/qt/help_window.h"
 #include "platform/window/qt/qt_window_ids.h"
+#include "shell/resource_ids.h"
 #include "shell/resources.h"
 
 #include <QAbstractButton>
@@ -18,8 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr ResourceId kHelpButtonId = 1505;
 
 void Press(QWidget* widget, Qt::Key key)
 {
@@ -87,7 +86,7 @@ TEST(ConfigPathDialog, OkTakesTheTypedDirectoryAndOnlyOkAndCancelEndIt)
     } cases[] = {
         {"OK", [](ConfigPathDialog& d) {
              d.Entry()->setText("/home/u/cfg/ANY.INI");
-             Click(&d, ConfigPathDialog::kOkId);
+             Click(&d, config_path_control::kOk);
          }, 1, "/home/u/cfg/tarvikrm.INI", "/home/u/cfg/ANY.INI"},
         {"Enter presses OK", [](ConfigPathDialog& d) {
              d.Entry()->setText("/home/u/cfg");
@@ -95,7 +94,7 @@ TEST(ConfigPathDialog, OkTakesTheTypedDirectoryAndOnlyOkAndCancelEndIt)
          }, 1, "/home/u/tarvikrm.INI", "/home/u/cfg"},
         {"Abbruch", [](ConfigPathDialog& d) {
              d.Entry()->setText("/elsewhere/");
-             Click(&d, ConfigPathDialog::kCancelId);
+             Click(&d, config_path_control::kCancel);
          }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
         {"closing the window", [](ConfigPathDialog& d) { d.close(); }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
         {"Escape and other commands do nothing", [](ConfigPathDialog& d) {
@@ -125,7 +124,7 @@ TEST(ConfigPathDialog, HelpShowsPanel1700)
     ConfigLocation location = FailedAt("/srv/ro/tarvikrm.INI");
     RunPass(location, [&](ConfigPathDialog& dialog) {
         EXPECT_EQ(AssociatedHelpInstance(&dialog), help.get());
-        Click(&dialog, kHelpButtonId);
+        Click(&dialog, config_path_control::kHelp);
         ASSERT_NE(help->Window(), nullptr);
         EXPECT_EQ(help->Window()->CurrentPage(), HelpPage::Panel(1700));
         EXPECT_TRUE(dialog.isVisible()) << "help ends nothing";
