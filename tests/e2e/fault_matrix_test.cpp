@@ -54,15 +54,34 @@ std::string TableLine(const Row& row)
     return "| " + row.fault + " | " + row.survived + " | " + row.responsive + " | " + row.lost + " |";
 }
 
-// Lines of the server's request log, read afresh each time.
-std::vector<std::string> LogLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+// The server's request log as it grows: each line with the time it was first seen here, which
+// is within a sampling step of when the server heard it.
+class RequestLog {
+public:
+    struct Line {
+        std::string text;
+        Clock::time_point seen;
+    };
+    explicit RequestLog(std::string path) : path_(std::move(path)) {}
+
+    const std::vector<Line>& Lines()
+    {
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(offset_));
+        std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto now = Clock::now();
+        std::size_t start = 0;
+        for (std::size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1)
+            lines_.push_back({chunk.substr(start, end - start), now});
+        offset_ += start;  // a line still being written is read whole next time
+        return lines_;
+    }
+
+private:
+    std::string path_;
+    std::size_t offset_ = 0;
+    std::vector<Line> lines_;
+};
 
 bool IsPoll(const std::string& line) { return line.rfind("CHANNELSTATUS", 0) == 0; }
 
@@ -155,23 +174,31 @@ public:
     bool StartMonitor() { return monitor_.Start(program_, {}); }
     BackgroundProgram& Monitor() { return monitor_; }
 
-    std::size_t LoggedLines() const { return LogLines(LogPath()).size(); }
+    std::size_t LoggedLines() { return log_.Lines().size(); }
+    const std::vector<RequestLog::Line>& Logged() { return log_.Lines(); }
 
-    // Waits for a request line after the first `after` lines that matches; its arrival time.
-    std::optional<Clock::time_point> WaitForRequest(std::size_t after, const std::function<bool(const std::string&)>& match,
-                                                    std::chrono::milliseconds limit)
+    // Waits for a request line after the first `after` lines that matches; its index.
+    std::optional<std::size_t> FindRequest(std::size_t after, const std::function<bool(const std::string&)>& match,
+                                           std::chrono::milliseconds limit)
     {
         const auto until = Clock::now() + limit;
-        while (Clock::now() < until) {
-            const auto lines = LogLines(LogPath());
+        for (;;) {
+            const auto& lines = log_.Lines();
             for (std::size_t i = after; i < lines.size(); ++i)
-                if (match(lines[i]))
-                    return Clock::now();
-            if (!monitor_.Running())
+                if (match(lines[i].text))
+                    return i;
+            after = std::max(after, lines.size());
+            if (Clock::now() >= until || !monitor_.Running())
                 return std::nullopt;
             std::this_thread::sleep_for(10ms);
         }
-        return std::nullopt;
+    }
+    // The same, with the time the line was seen.
+    std::optional<Clock::time_point> WaitForRequest(std::size_t after, const std::function<bool(const std::string&)>& match,
+                                                    std::chrono::milliseconds limit)
+    {
+        const auto found = FindRequest(after, match, limit);
+        return found ? std::optional(log_.Lines()[*found].seen) : std::nullopt;
     }
 
     // Polled again within the limit after the fault ended at `ended` with `after` lines logged.
@@ -228,6 +255,7 @@ private:
     std::unique_ptr<SimProcess> server_;
     BackgroundProgram monitor_;
     ProgramResult result_;
+    RequestLog log_{dir_.file("requests.log")};
 };
 
 const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -258,17 +286,27 @@ Row SwitchedFault(const std::string& name, const std::string& fault)
                        [](MatrixRun& run) { run.SignalServer(SIGUSR2); });
 }
 
+bool IsListRequest(const std::string& line) { return line == "FIRSTUSER" || line == "NEXTUSER"; }
+
 // The server misbehaves from the start in a way that has no end; responsive: it polls within
-// the limit of having asked for the user list, while a user is dialled.
+// the limit once it has read the user list (a read no other request interrupts), while a user
+// is dialled.
 Row ConstantServerFault(const std::string& name,
                         const std::function<std::vector<std::string>(const MatrixRun&)>& serverArguments)
 {
     MatrixRun run;
     EXPECT_TRUE(run.StartServer(serverArguments(run)));
     EXPECT_TRUE(run.StartMonitor());
-    const auto listed = run.WaitForRequest(0, [](const std::string& line) { return line == "FIRSTUSER"; }, 15s);
-    EXPECT_TRUE(listed);
-    const bool responsive = listed && run.ResumedPolling(0, *listed);
+    const auto polled = run.FindRequest(0, IsPoll, 30s);
+    EXPECT_TRUE(polled);
+    bool responsive = false;
+    if (polled && *polled > 0 && IsListRequest(run.Logged()[*polled - 1].text)) {
+        const auto listEnd = run.Logged()[*polled - 1].seen;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(run.Logged()[*polled].seen - listEnd);
+        std::printf("%zu list requests, the first poll %lld ms after the last\n", *polled,
+                    static_cast<long long>(waited.count()));
+        responsive = waited <= kResumeLimit;
+    }
     // A channel naming the user as the spoilt list does: the row it updates has that name.
     RunProgram(TARVIKCTL_PATH, {"connect", "Zentrale"});
     std::this_thread::sleep_for(1500ms);
