@@ -1,7 +1,9 @@
-// The monitor window, waiting in its event loop, against a server that stops answering: input is
-// taken, the pipe LED blinks and the window closes while requests still wait for the server.
+// The monitor window waiting for the server in its event loop: against a healthy server the same
+// requests go out as when each reply is waited for in place; against one that stops answering,
+// input is taken, the pipe LED blinks and the window closes while requests still wait.
 #include "monitor/qt/monitor_window.h"
 
+#include "monitor/scripted_server.h"
 #include "shell/program_state.h"
 #include "shell/qt/resource_builder.h"
 #include "support/scripted_pipe_server.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -40,6 +43,84 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs)
         loop.exec();
     }
     return true;
+}
+
+// One session with the window: set-up, polls, a dial asked while a poll waits, autodial, the
+// server gone and back. What the server heard, in order.
+std::vector<std::string> RequestsOfOneSession(ServerWaits waits)
+{
+    TempPipeRoot pipeRoot;
+    monitor_test::ScriptedServer server;
+    server.SetUsers({"anna", "bert"});
+    server.SetChannel(0, monitor_test::ChannelLine{.user = "anna", .state = 'G', .rxBytes = 2048});
+    EXPECT_TRUE(server.Start());
+    ProgramState state;
+    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+    state.settings.columns = kAllColumns;
+    std::int32_t now = 7000;
+    state.clock = [&now] { return now; };
+    state.ResetChannelSamples();
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, waits);
+    EXPECT_TRUE(window);
+    if (!window)
+        return {};
+    window->PollTimer()->stop();
+    window->BlinkTimer()->stop();
+    MonitorController& controller = window->Controller();
+    const auto settle = [&] { EXPECT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000)); };
+    settle();
+    for (int i = 0; i < 2; ++i) {
+        ++now;
+        controller.Poll();
+        settle();
+    }
+    ++now;
+    controller.Poll();
+    controller.Dial();
+    settle();
+    controller.AutodialClicked();
+    settle();
+    server.Stop();
+    controller.Poll();
+    settle();
+    EXPECT_TRUE(server.Start());
+    controller.Poll();
+    settle();
+    window.reset();
+    return server.Requests();
+}
+
+TEST(MonitorInTheEventLoop, TheServerHearsWhatItHearsWhenEachReplyIsWaitedForInPlace)
+{
+    const std::vector<std::string> inPlace = RequestsOfOneSession(ServerWaits::inPlace);
+    EXPECT_EQ(RequestsOfOneSession(ServerWaits::inEventLoop), inPlace);
+    // The dial was asked while the poll's first request was out: it went after the whole poll.
+    const auto dial = std::find(inPlace.begin(), inPlace.end(), "CONNECT bert");
+    ASSERT_NE(dial, inPlace.end());
+    EXPECT_EQ(*(dial - 1), "CHANNELSTATUS 1");
+}
+
+TEST(MonitorInTheEventLoop, APollDueWhileThePreviousOneWaitsIsSkipped)
+{
+    TempPipeRoot pipeRoot;
+    monitor_test::ScriptedServer server;
+    server.SetUsers({"anna"});
+    ASSERT_TRUE(server.Start());
+    ProgramState state;
+    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+    state.ResetChannelSamples();
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inEventLoop);
+    ASSERT_TRUE(window);
+    window->PollTimer()->stop();
+    MonitorController& controller = window->Controller();
+    ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000));
+    server.ClearRequests();
+    controller.Poll();
+    EXPECT_TRUE(controller.PollPending());
+    controller.Poll();
+    ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000));
+    EXPECT_FALSE(controller.PollPending());
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"CHANNELSTATUS 0", "CHANNELSTATUS 1"}));
 }
 
 TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequestsWait)
