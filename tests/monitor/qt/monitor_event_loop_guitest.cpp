@@ -103,9 +103,12 @@ TEST(MonitorInTheEventLoop, TheServerHearsWhatItHearsWhenEachReplyIsWaitedForInP
 TEST(MonitorInTheEventLoop, APollDueWhileThePreviousOneWaitsIsSkipped)
 {
     TempPipeRoot pipeRoot;
-    monitor_test::ScriptedServer server;
-    server.SetUsers({"anna"});
-    ASSERT_TRUE(server.Start());
+    // Slow enough that the second tick surely comes while the first one waits.
+    Server server("\\PIPE\\TARVIK.CMD", Server::Responder([](std::string_view request) {
+                      return request.rfind("CHANNELSTATUS", 0) == 0
+                                 ? Server::Delayed("STATUS 0 - R 0 0 0 0 0 0 CAPI 0", 30ms)
+                                 : Server::Text("");
+                  }));
     ProgramState state;
     std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
     state.ResetChannelSamples();
@@ -114,13 +117,12 @@ TEST(MonitorInTheEventLoop, APollDueWhileThePreviousOneWaitsIsSkipped)
     window->PollTimer()->stop();
     MonitorController& controller = window->Controller();
     ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000));
-    server.ClearRequests();
     controller.Poll();
     EXPECT_TRUE(controller.PollPending());
     controller.Poll();
     ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000));
     EXPECT_FALSE(controller.PollPending());
-    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"CHANNELSTATUS 0", "CHANNELSTATUS 1"}));
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"FIRSTUSER", "CHANNELSTATUS 0", "CHANNELSTATUS 1"}));
 }
 
 TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequestsWait)
