@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 
+#include "platform/os/ascii_text.h"
 #include "platform/os/number_text.h"
 #include "platform/os/profile.h"
 
@@ -64,18 +65,6 @@ T Fetch(Settings& settings, const SettingsRow& row)
     T value;
     std::memcpy(&value, FieldOf(settings, row), sizeof value);
     return value;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Leading white space, an optional sign ('-' negates modulo 2^32), digits up to the first other

@@ -1,18 +1,10 @@
 #include "pipe/reply_parsing.h"
 
+#include "platform/os/ascii_text.h"
 #include "platform/os/number_text.h"
 
 #include <array>
 #include <limits>
-
-namespace {
-
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 std::size_t SplitReplyTokens(std::string_view reply, std::span<std::string_view> tokens)
 {

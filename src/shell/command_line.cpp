@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "platform/os/ascii_text.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,21 +19,14 @@ constexpr std::array<SwitchRow, 2> kSwitchTable = {{
     {"ICONIFY", 1, SwitchKind::iconify},
 }};
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A row matches when the first matchLength characters of name equal the keyword's. A name
 // shorter than that matches nothing, so an empty name never picks a row.
 bool Matches(const SwitchRow& row, std::string_view name)
 {
-    if (name.size() < row.matchLength)
-        return false;
-    for (std::size_t i = 0; i < row.matchLength; ++i) {
-        if (Upper(name[i]) != Upper(row.keyword[i]))
-            return false;
-    }
-    return true;
+    return name.size() >= row.matchLength &&
+           EqualsIgnoringCase(name.substr(0, row.matchLength), std::string_view(row.keyword).substr(0, row.matchLength));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LongOption {
@@ -20,7 +21,7 @@ bool TakeOptionValue(LongOption& option, const std::vector<std::string>& words, 
 
 // The whole text is a decimal number from lowest to highest; value is left alone otherwise.
 template <typename Number>
-bool ParseNumberInRange(const std::string& text, Number& value, Number lowest, Number highest)
+bool ParseNumberInRange(std::string_view text, Number& value, Number lowest, Number highest)
 {
     Number parsed{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);

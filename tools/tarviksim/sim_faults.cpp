@@ -1,31 +1,16 @@
 #include "sim_faults.h"
 
+#include "long_option.h"
+#include "platform/os/ascii_text.h"
 #include "sim_protocol.h"
 
-#include <cctype>
-#include <charconv>
+#include <limits>
 
 namespace {
 
 constexpr std::int64_t kMaxFaultBytes = 65536;
 constexpr std::int64_t kMaxFaultDelay = 3600 * 1000;
-
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& value)
-{
-    if (text.empty())
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
-}
+constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
 std::size_t DefaultShortTokens(std::string_view command)
 {
@@ -91,20 +76,20 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         text = text.substr(0, at);
         const auto dash = range.find('-');
         const std::string_view firstText = range.substr(0, dash);
-        if (!ParseNumber(firstText, fault.first) || fault.first == 0) {
+        if (!ParseNumberInRange(firstText, fault.first, std::uint64_t{1}, kUnbounded)) {
             error = "the request range must start with a number from 1";
             return std::nullopt;
         }
         if (dash == std::string_view::npos)
             fault.last = fault.first;
         else if (const auto lastText = range.substr(dash + 1); !lastText.empty() &&
-                 (!ParseNumber(lastText, fault.last) || fault.last < fault.first)) {
+                 !ParseNumberInRange(lastText, fault.last, fault.first, kUnbounded)) {
             error = "the request range must end with a number not below its start";
             return std::nullopt;
         }
     }
     if (const auto slash = text.find('/'); slash != std::string_view::npos) {
-        fault.command = Upper(text.substr(slash + 1));
+        fault.command = AsciiUpper(text.substr(slash + 1));
         text = text.substr(0, slash);
         if (fault.command.empty()) {
             error = "a command must follow '/'";
@@ -115,7 +100,7 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
     if (const auto colon = text.find(':'); colon != std::string_view::npos) {
         kind = text.substr(0, colon);
         std::int64_t value = 0;
-        if (!ParseNumber(text.substr(colon + 1), value) || value < 0) {
+        if (!ParseNumberInRange(text.substr(colon + 1), value, std::int64_t{0}, std::numeric_limits<std::int64_t>::max())) {
             error = "the value after ':' must be a number from 0";
             return std::nullopt;
         }
@@ -162,7 +147,7 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
         return outcome;
     }
     const auto tokens = SplitTokens(request);
-    const std::string command = tokens.empty() ? std::string() : Upper(tokens[0]);
+    const std::string command = tokens.empty() ? std::string() : AsciiUpper(tokens[0]);
     bool replaced = false;
     for (auto& fault : faults) {
         if (!fault.command.empty() && fault.command != command)

@@ -1,19 +1,10 @@
 #include "sim_protocol.h"
 
-#include <cctype>
+#include "platform/os/ascii_text.h"
+
 #include <cstdio>
 
 namespace {
-
-bool SameWord(std::string_view word, std::string_view upper)
-{
-    if (word.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(word[i])) != upper[i])
-            return false;
-    return true;
-}
 
 std::string CapiText(std::int32_t status)
 {
@@ -39,22 +30,6 @@ std::string AnswerUser(const Simulation& simulation, UserCursor& cursor)
 
 }  // namespace
 
-std::vector<std::string_view> SplitTokens(std::string_view text)
-{
-    std::vector<std::string_view> tokens;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] != ' ')
-            ++pos;
-        if (pos > start)
-            tokens.push_back(text.substr(start, pos - start));
-    }
-    return tokens;
-}
-
 std::string FormatChannelStatus(int index, const SimChannel& channel)
 {
     char numbers[160];
@@ -77,23 +52,23 @@ std::string HandleRequest(Simulation& simulation, std::string_view request, User
         return Refusal("EMPTYREQUEST");
     const std::string_view command = tokens[0];
 
-    if (SameWord(command, "CHANNELSTATUS")) {
+    if (EqualsIgnoringCase(command, "CHANNELSTATUS")) {
         if (tokens.size() != 2 || (tokens[1] != "0" && tokens[1] != "1"))
             return Refusal("BADCHANNEL");
         const int index = tokens[1][0] - '0';
         return FormatChannelStatus(index, simulation.Channel(index));
     }
-    if (SameWord(command, "FIRSTUSER") && tokens.size() == 1) {
+    if (EqualsIgnoringCase(command, "FIRSTUSER") && tokens.size() == 1) {
         cursor = UserCursor{true, 0};
         return AnswerUser(simulation, cursor);
     }
-    if (SameWord(command, "NEXTUSER") && tokens.size() == 1)
+    if (EqualsIgnoringCase(command, "NEXTUSER") && tokens.size() == 1)
         return AnswerUser(simulation, cursor);
 
-    if (SameWord(command, "CONNECT") || SameWord(command, "DISCONNECT")) {
+    if (EqualsIgnoringCase(command, "CONNECT") || EqualsIgnoringCase(command, "DISCONNECT")) {
         if (tokens.size() != 2)
             return Refusal("BADREQUEST");
-        if (SameWord(command, "CONNECT")) {
+        if (EqualsIgnoringCase(command, "CONNECT")) {
             switch (simulation.Connect(tokens[1])) {
             case Simulation::ConnectResult::Dialling:
             case Simulation::ConnectResult::AlreadyConnected:
@@ -113,11 +88,11 @@ std::string HandleRequest(Simulation& simulation, std::string_view request, User
             return Refusal("UNKNOWNUSER");
         }
     }
-    if (SameWord(command, "CHANGEUSER")) {
-        if (tokens.size() != 4 || !SameWord(tokens[2], "AUTODIAL") ||
-            !(SameWord(tokens[3], "ON") || SameWord(tokens[3], "OFF")))
+    if (EqualsIgnoringCase(command, "CHANGEUSER")) {
+        if (tokens.size() != 4 || !EqualsIgnoringCase(tokens[2], "AUTODIAL") ||
+            !(EqualsIgnoringCase(tokens[3], "ON") || EqualsIgnoringCase(tokens[3], "OFF")))
             return Refusal("BADREQUEST");
-        if (!simulation.SetAutodial(tokens[1], SameWord(tokens[3], "ON")))
+        if (!simulation.SetAutodial(tokens[1], EqualsIgnoringCase(tokens[3], "ON")))
             return Refusal("UNKNOWNUSER");
         return "OK";
     }

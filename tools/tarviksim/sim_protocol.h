@@ -1,6 +1,7 @@
 #pragma once
 // The server's side of the command pipe: one request text in, one reply text out. Replies carry
 // no line end and fit the monitor's 256-byte reply buffer.
+#include "platform/os/ascii_text.h"
 #include "simulation.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ struct UserCursor {
 };
 
 // Splits at spaces only, runs of spaces counting as one, as the monitor does.
-std::vector<std::string_view> SplitTokens(std::string_view text);
+inline std::vector<std::string_view> SplitTokens(std::string_view text) { return SplitWords(text, " "); }
 
 // "STATUS <channel> <user> <state> <txBytes> <txPackets> <rxBytes> <rxPackets> <seconds> <costs>
 // CAPI <capi status in hex>"

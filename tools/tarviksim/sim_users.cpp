@@ -1,9 +1,9 @@
 #include "sim_users.h"
 
+#include "platform/os/ascii_text.h"
 #include "platform/os/code_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,21 +13,8 @@
 
 namespace {
 
-std::vector<std::string_view> SplitBlanks(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-            ++pos;
-        const std::size_t start = pos;
-        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
-            ++pos;
-        if (pos > start)
-            words.push_back(line.substr(start, pos - start));
-    }
-    return words;
-}
+// The fields of a users line are separated by blanks and tabs.
+constexpr std::string_view kFieldSeparators = " \t";
 
 bool HasControlCharacter(std::string_view word)
 {
@@ -37,18 +24,10 @@ bool HasControlCharacter(std::string_view word)
     });
 }
 
-std::string Lower(std::string_view word)
-{
-    std::string lower(word);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // The error text for one line, or empty when the user was taken.
 std::string ParseLine(std::string_view line, SimUser& user)
 {
-    const auto words = SplitBlanks(line);
+    const auto words = SplitWords(line, kFieldSeparators);
     if (words.size() < 3)
         return "expected: name number protocol [on|off]";
     if (words.size() > 4)
@@ -69,7 +48,7 @@ std::string ParseLine(std::string_view line, SimUser& user)
     }
     user.autodial = false;
     if (words.size() == 4) {
-        const std::string flag = Lower(words[3]);
+        const std::string flag = AsciiLower(words[3]);
         if (flag != "on" && flag != "off")
             return "autodial must be on or off, not \"" + std::string(words[3]) + "\"";
         user.autodial = flag == "on";
@@ -112,7 +91,7 @@ UsersFileResult ParseUsers(std::string_view text)
         SimUser user;
         std::string error = ParseLine(line, user);
         if (error.empty() && !names.insert(user.name).second)
-            error = "user \"" + std::string(SplitBlanks(line)[0]) + "\" is listed twice";
+            error = "user \"" + std::string(SplitWords(line, kFieldSeparators)[0]) + "\" is listed twice";
         if (!error.empty()) {
             result.users.clear();
             result.errorLine = lineNumber;

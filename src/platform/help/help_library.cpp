@@ -1,5 +1,6 @@
 #include "platform/help/help_library.h"
 
+#include "platform/os/ascii_text.h"
 #include "platform/os/program_path.h"
 
 #include <algorithm>
@@ -41,18 +42,6 @@ std::string Clean(std::string_view s)
             out += c;
     }
     return out;
-}
-
-bool ParsePanelNumber(std::string_view digits, HelpPanelId& id)
-{
-    if (digits.empty() || digits.size() > 5)
-        return false;
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc{} || end != digits.data() + digits.size() || value > 0xFFFF)
-        return false;
-    id = static_cast<HelpPanelId>(value);
-    return true;
 }
 
 std::string Problem(int line, const std::string& what)
@@ -100,7 +89,7 @@ std::string SortKey(const std::string& keyword)
                 continue;
             }
         }
-        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+        key += AsciiLower(static_cast<char>(c));
     }
     return key;
 }
@@ -141,13 +130,14 @@ HelpLibrary ParseHelpLibrary(std::string_view text)
             const std::string_view word = Directive(line, rest);
             if (word == "panel") {
                 const auto blank = rest.find_first_of(" \t");
-                HelpPanelId id = 0;
-                if (!ParsePanelNumber(rest.substr(0, blank), id)) {
+                const std::optional<HelpPanelId> number = ParsePanelNumber(rest.substr(0, blank));
+                if (!number) {
                     library.problems.push_back(Problem(lineNumber, "Themennummer fehlt oder ist ungültig, Thema übersprungen"));
                     current = nullptr;
                     skipping = true;
                     continue;
                 }
+                const HelpPanelId id = *number;
                 if (panelSeen[id]) {
                     library.problems.push_back(Problem(lineNumber, "Thema " + std::to_string(id) + " doppelt, übersprungen"));
                     current = nullptr;
@@ -283,6 +273,15 @@ std::vector<std::string> HelpSearchPath()
     if (programDirectory.size() > 1)
         programDirectory.pop_back();  // the search path names directories without the '/'
     return HelpSearchPath(std::getenv("HELP"), current, programDirectory);
+}
+
+std::optional<HelpPanelId> ParsePanelNumber(std::string_view digits)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<HelpPanelId>(value);
 }
 
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath)

@@ -6,6 +6,7 @@
 #include "platform/os/os2_codes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct HelpLibrary {
 
 // Parses library text. Never fails: an empty or meaningless text gives a library without panels.
 HelpLibrary ParseHelpLibrary(std::string_view text);
+
+// A panel number as the library and its links write it: decimal digits only, 0 to 65535;
+// nullopt for anything else.
+std::optional<HelpPanelId> ParsePanelNumber(std::string_view digits);
 
 // Reads and parses the file. NO_ERROR with at least one panel; ERROR_FILE_NOT_FOUND when the file
 // does not exist, ERROR_ACCESS_DENIED when it cannot be read, ERROR_INVALID_LIST_FORMAT when it

@@ -1,6 +1,5 @@
 #include "platform/help/help_page.h"
 
-#include <charconv>
 
 namespace {
 
@@ -15,15 +14,6 @@ void AppendEscaped(std::string& out, std::string_view text)
         default: out += c; break;
         }
     }
-}
-
-std::optional<HelpPanelId> PanelNumber(std::string_view digits)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || value > 0xFFFF)
-        return std::nullopt;
-    return static_cast<HelpPanelId>(value);
 }
 
 struct Link {
@@ -42,7 +32,7 @@ std::optional<Link> LinkAt(std::string_view text)
         return std::nullopt;
     const std::string_view inner = text.substr(2, close - 2);
     const auto bar = inner.find('|');
-    const auto target = PanelNumber(inner.substr(0, bar));
+    const auto target = ParsePanelNumber(inner.substr(0, bar));
     if (!target)
         return std::nullopt;
     return Link{*target, bar == std::string_view::npos ? std::string_view{} : inner.substr(bar + 1), close + 2};
@@ -186,7 +176,7 @@ std::optional<HelpPage> ParseHelpPageHref(std::string_view href)
         return HelpPage::Index();
     if (href.substr(0, 6) != "panel:")
         return std::nullopt;
-    const auto id = PanelNumber(href.substr(6));
+    const auto id = ParsePanelNumber(href.substr(6));
     if (!id)
         return std::nullopt;
     return HelpPage::Panel(*id);

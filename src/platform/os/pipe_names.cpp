@@ -1,10 +1,11 @@
 #include "platform/os/pipe_names.h"
 
+#include "platform/os/ascii_text.h"
+
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,8 +20,7 @@ bool HasPipePrefix(std::string_view name)
     for (std::size_t i = 0; i < kPipePrefix.size(); ++i) {
         const char c = name[i];
         const char want = kPipePrefix[i];
-        if (want == '\\' ? (c != '\\' && c != '/')
-                         : std::toupper(static_cast<unsigned char>(c)) != want)
+        if (want == '\\' ? (c != '\\' && c != '/') : AsciiUpper(c) != want)
             return false;
     }
     return true;
@@ -65,7 +65,7 @@ std::optional<std::string> PipeSocketPath(std::string_view pipeName)
         if (rest.empty())
             return std::nullopt;
         for (char& c : rest)
-            c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            c = c == '\\' ? '/' : AsciiUpper(c);
         path = PipeRootDirectory() + "/" + rest;
     } else if (!pipeName.empty() && pipeName.front() == '/') {
         path = pipeName;
