@@ -24,8 +24,8 @@ namespace {
 
 constexpr const char* kStateName = "tarvikDialogServices";
 
-// What the services keep on a dialog: its window data record (the QWL_USER word) and the
-// handlers it gave. A child of the dialog, so that it goes with the dialog in any case.
+// What the services keep on a dialog: its window data record (what the original window system
+// keeps in the window's application word) and the handlers it gave. A child of the dialog, so that it goes with the dialog in any case.
 class DialogServiceState : public QObject {
 public:
     DialogServiceState(QWidget* frame, QWidget* dialog, std::unique_ptr<WindowDataRecord> record,

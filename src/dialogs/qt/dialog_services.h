@@ -34,6 +34,10 @@ struct DialogServiceHandlers {
     bool passesClose = true;
 };
 
+// Each call stands for one message that the original window system sends a dialog procedure, and
+// its comment starts with that message's name: WM_INITDLG (the dialog has just been created),
+// WM_WINDOWPOSCHANGED (it was moved or sized), WM_CLOSE (the user asked to close it) and
+// WM_DESTROY (it is going away).
 class DialogServiceProc {
 public:
     DialogServiceProc() = delete;
@@ -59,7 +63,8 @@ public:
     static void Destroy(QWidget* frame, QWidget* dialog);
 };
 
-// The window data record of a dialog (its QWL_USER word), or null.
+// The window data record of a dialog, or null. (The original window system keeps such a pointer
+// in a word reserved for the application in every window, QWL_USER; here it is a child object.)
 WindowDataRecord* QueryWindowData(const QWidget* dialog);
 
 // The owner for a dialog opened from window: the frame when window is a hosted dialog (window id

@@ -1,5 +1,7 @@
 #pragma once
-// Rectangles as the Parts compute and store them: pixels, origin at the lower left, y upward.
+// Rectangles as the program computes and stores them, in the original window system's manner:
+// pixels, origin at the lower left of the screen (or of the parent window), y growing upward.
+// The Qt side converts at its edge (platform/window/qt/qt_geometry.h).
 struct PmRect {
     int x = 0;
     int y = 0;

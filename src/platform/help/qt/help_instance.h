@@ -40,12 +40,13 @@ public:
     const HelpLibrary& Library() const { return library_; }
     const std::string& LibraryPath() const { return libraryPath_; }
 
-    // Messages to the instance. Each opens (or reuses and raises) the help window and returns
+    // What the help manager's messages ask of an instance (named after them: HM_HELP_INDEX,
+    // HM_EXT_HELP, HM_DISPLAY_HELP). Each opens (or reuses and raises) the help window and returns
     // whether the page it was asked for exists; a missing panel shows a short note instead.
-    bool ShowHelpIndex();                         // HM_HELP_INDEX
-    bool ShowExtendedHelp();                      // HM_EXT_HELP, for the active associated window
+    bool ShowHelpIndex();                         // the library's keyword index
+    bool ShowExtendedHelp();                      // the active associated window's extended help
     bool ShowExtendedHelp(const QWidget* window); // the same for a given associated window
-    bool DisplayHelp(HelpPanelId panel);          // HM_DISPLAY_HELP; 0 is the help on using help
+    bool DisplayHelp(HelpPanelId panel);          // one panel; 0 is the help on using help
     // F1 and help buttons: the focused control of window (or the window itself when nothing in
     // it has the focus) through the subtable of its associated window; a control without an
     // entry gets the window's extended help.

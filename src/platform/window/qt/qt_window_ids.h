@@ -1,6 +1,8 @@
 #pragma once
-// Every window and control that a template or a Part names carries its 16-bit id, as windows do
-// in the original window system; code finds controls by id, not by pointer bookkeeping.
+// Every window and control that a template or the program's code names carries its 16-bit id (a
+// property of the widget), as windows do in the original window system; code finds controls by
+// id, not by pointer bookkeeping. FID_CLIENT and FID_MENU are the ids that window system gives a
+// frame's client window and its menu bar.
 #include <QVariant>
 #include <QWidget>
 
