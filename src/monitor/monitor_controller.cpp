@@ -201,6 +201,10 @@ void MonitorController::FinishRebuild(Rebuild& rebuild)
         UpdateConnectionRow(0);
         UpdateConnectionRow(1);
     }
+    // The names of a new list may be wider or narrower than the last ones: the left pane follows
+    // them until the user has placed the split bar himself.
+    if (!view_.SplitMovedByUser())
+        FitLeftPane(2);
     if (rebuild.then)
         rebuild.then();
 }

@@ -48,6 +48,8 @@ public:
     virtual int ColumnDataWidth(std::size_t column) const = 0;
     virtual int AverageCharWidth() const = 0;
     virtual void SetSplitPosition(int position) = 0;
+    // Whether the user has moved the split bar between the panes since the window was made.
+    virtual bool SplitMovedByUser() const = 0;
 
     // The close request to the frame: the window's close handling stores its placement and ends
     // the message loop.

@@ -31,6 +31,7 @@ public:
     std::array<int, kColumnCount> dataWidths{};
     int averageCharWidth = 6;
     int splitPosition = 130;
+    bool splitMovedByUser = false;
     int closes = 0;
     std::vector<std::string> helpShown;  // "index", "extended" or the panel number
     int pipeDialogResult = 2;
@@ -66,6 +67,7 @@ public:
     int ColumnDataWidth(std::size_t column) const override { return dataWidths[column]; }
     int AverageCharWidth() const override { return averageCharWidth; }
     void SetSplitPosition(int position) override { splitPosition = position; }
+    bool SplitMovedByUser() const override { return splitMovedByUser; }
     void CloseFrame() override { ++closes; }
     void ShowHelpIndex() override { helpShown.push_back("index"); }
     void ShowExtendedHelp() override { helpShown.push_back("extended"); }

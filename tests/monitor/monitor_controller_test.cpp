@@ -396,4 +396,23 @@ TEST_F(MonitorControllerTest, TheLeftPaneIsFittedOnActivationUntilTheFirstDeacti
     EXPECT_EQ(view.splitPosition, 200);
 }
 
+TEST_F(MonitorControllerTest, EveryRebuildRefitsTheLeftPaneUntilTheUserMovedTheBar)
+{
+    controller.Initialise();  // no server yet: fitted to an empty list
+    Tick();
+    view.averageCharWidth = 7;
+    view.dataWidths[0] = 16;
+    view.dataWidths[1] = 80;  // the names of the server that comes later
+    StartServer({"Filiale-Nord"});
+    Tick();
+    ASSERT_EQ(controller.Rows().size(), 1u);
+    EXPECT_EQ(view.splitPosition, 96 + 28 + 6);
+
+    view.splitMovedByUser = true;
+    view.splitPosition = 200;
+    server.Stop();
+    Tick();
+    EXPECT_EQ(view.splitPosition, 200) << "the user's place of the bar stays";
+}
+
 }  // namespace

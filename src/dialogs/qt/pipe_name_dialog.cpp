@@ -39,6 +39,7 @@ PipeNameDialog::PipeNameDialog(Settings& settings, HelpInstance* helpInstance, Q
     field_->setMaxLength(std::max<int>(kTypedLimit, static_cast<int>(current.size())));
     field_->setText(current);
     beforeEdit_ = current;
+    field_->setAccessibleName(windowTitle());
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { KeepTypingWithinLimit(text); });
     field_->setFocus(Qt::OtherFocusReason);
 }

@@ -21,8 +21,10 @@ ProductInfoDialog::ProductInfoDialog(const std::string& programPath, WindowPlace
 {
     BeginSetUp(helpInstance, string_id::kProductInfoTitle);
     RestorePlacement(this, nullptr, placement_, true);
-    if (QWidget* picture = Control(product_info_control::kPicture))
+    if (QWidget* picture = Control(product_info_control::kPicture)) {
         SetControlImage(picture, LoadIcon(icon_id::kComputers).pixmap(kPictureSize, kPictureSize));
+        picture->setAccessibleName(QStringLiteral("Programmsymbol"));
+    }
 
     std::string version;
     std::string description;

@@ -164,6 +164,8 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     hidden_ = InitialHiddenColumns();
     SetHiddenColumns(hidden_);
     SetSplitPosition(kInitialSplit);
+    // Only a drag of the bar moves the splitter with this signal.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitMovedByUser_ = true; });
 
     // One tab stop: the keyboard works the right pane, and a click into the left one gives the
     // focus to the right one too.
@@ -313,3 +315,19 @@ void ConnectionListView::SetSplitPosition(int position)
 }
 
 int ConnectionListView::SplitPosition() const { return splitter_->sizes().value(0); }
+
+QSize ConnectionListView::SizeForRows(int rows) const
+{
+    const int rowHeight = std::max(right_->sizeHintForRow(0), std::max(fontMetrics().height() + 4, 18));
+    int height = rows * rowHeight + right_->horizontalScrollBar()->sizeHint().height() + 2 * right_->frameWidth();
+    if (titlesShown_)
+        height += right_->header()->sizeHint().height();
+    int columns = 0;
+    for (std::size_t column = kLeftPaneColumns; column < kColumnCount; ++column) {
+        if (!right_->isColumnHidden(static_cast<int>(column)))
+            columns += right_->header()->sectionSize(static_cast<int>(column));
+    }
+    const int width = SplitPosition() + splitter_->handleWidth() + columns +
+                      right_->verticalScrollBar()->sizeHint().width() + 2 * right_->frameWidth();
+    return {width, height};
+}

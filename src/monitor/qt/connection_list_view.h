@@ -46,6 +46,10 @@ public:
     int AverageCharWidth() const;
     void SetSplitPosition(int position);
     int SplitPosition() const;
+    bool SplitMovedByUser() const { return splitMovedByUser_; }
+    // The size that shows this many rows and every shown column whole, with the titles if they
+    // are shown and both scroll bars.
+    QSize SizeForRows(int rows) const;
 
     QTreeView* LeftPane() const { return left_; }
     QTreeView* RightPane() const { return right_; }
@@ -67,6 +71,7 @@ private:
     QTreeView* right_;
     std::array<bool, kColumnCount> hidden_{};
     bool titlesShown_ = true;
+    bool splitMovedByUser_ = false;
     std::function<void(std::optional<std::size_t>)> selectionHandler_;
     std::function<void()> contextMenuHandler_;
 };

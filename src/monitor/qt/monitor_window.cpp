@@ -6,6 +6,7 @@
 #include "dialogs/qt/product_info_dialog.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/lamp_picture.h"
 #include "monitor/qt/monitor_dialog.h"
 #include "pipe/qt/event_loop_waiter.h"
 #include "platform/help/qt/help_instance.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QCursor>
 #include <QLabel>
@@ -34,12 +36,13 @@ namespace {
 
 constexpr std::array<ResourceId, 2> kMeterIds{monitor_control::kChannel1Meter, monitor_control::kChannel2Meter};
 
-// A meter's shaft is three pixels high, its ribbon filled up to the arm.
+// A meter is a sunken gauge: an empty light trough at no load, its ribbon filled green up to the
+// arm, which is a thin dark mark.
 constexpr const char* kMeterStyle =
-    "QSlider::groove:horizontal { height: 3px; background: #808080; border: 0; }"
-    "QSlider::sub-page:horizontal { background: #00a000; }"
-    "QSlider::add-page:horizontal { background: #808080; }"
-    "QSlider::handle:horizontal { width: 2px; margin: -2px 0; background: #202020; }";
+    "QSlider::groove:horizontal { height: 5px; background: #ffffff; border: 1px solid #606060; }"
+    "QSlider::sub-page:horizontal { background: #00a000; border: 1px solid #606060; border-right: 0; }"
+    "QSlider::add-page:horizontal { background: #ffffff; border: 1px solid #606060; border-left: 0; }"
+    "QSlider::handle:horizontal { width: 1px; margin: 0; background: #004000; }";
 
 // Shows what a menu's items depend on, as the menu opens.
 void ApplyMenuItemStates(const QWidget* menu, const std::vector<MenuItemState>& items)
@@ -173,13 +176,14 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         help->SetHelpWindowOwner(frame_.get());
 
     SetTitleFromStringId(frame_.get(), string_id::kMonitorTitle);
+    fitFrameToRows_ = state_.settings.mainPlacement.fl() == 0;
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
     EnablePresentationDrops(list_);
 
     model_->SetRowIcons(LoadIcon(ResourceIdOf(kRowIconRed)), LoadIcon(ResourceIdOf(kRowIconYellow)),
                         LoadIcon(ResourceIdOf(kRowIconGreen)));
     for (const LedBitmap bitmap : kLedBitmaps)
-        bitmaps_[bitmap] = LoadBitmap(ResourceIdOf(bitmap));
+        bitmaps_[bitmap] = WithoutBackground(LoadBitmap(ResourceIdOf(bitmap)));
 
     const std::array<ResourceId, kLedCount> ledIds{monitor_control::kPipeLed, monitor_control::kChannel1Led,
                                                    monitor_control::kChannel2Led};
@@ -215,6 +219,7 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kHangUpButton); });
     QObject::connect(autodialBox_, &QAbstractButton::clicked, dialog_, [this] { controller_->AutodialClicked(); });
 
+    NameControlsWithoutText();
     SetUpColumnTitles();
     list_->OnSelectionChanged([this](std::optional<std::size_t> row) { controller_->SelectionChanged(row); });
     list_->OnContextMenuRequested([this] { OpenPopupMenu(); });
@@ -249,6 +254,26 @@ void MonitorWindow::ReplaceListControl()
     list_->setFocus(Qt::OtherFocusReason);
 }
 
+// The list and the picture buttons take the titles of their help panels; the lamps and meters,
+// which have no help of their own, the caption they stand at.
+void MonitorWindow::NameControlsWithoutText()
+{
+    const std::array<std::pair<QWidget*, const char*>, 3> helped{{
+        {list_, "Verbindungsliste"}, {dialButton_, "Anwählen"}, {hangUpButton_, "Auflegen"}}};
+    for (const auto& [control, fallback] : helped) {
+        const HelpPanel* panel = Help() ? Help()->Library().FindPanel(WindowId(control)) : nullptr;
+        control->setAccessibleName(QString::fromUtf8(panel ? panel->title.c_str() : fallback));
+    }
+    const std::array<LedRow, kLedCount>& rows = controller_->Leds();
+    for (std::size_t i = 0; i < kLedCount; ++i) {
+        const auto* caption = qobject_cast<const QLabel*>(WindowFromId(dialog_, rows[i].labelId));
+        const QString name = caption ? caption->text().trimmed() : QString();
+        leds_[i]->setAccessibleName(QStringLiteral("Lampe ") + name);
+        if (i > 0)
+            meters_[i - 1]->setAccessibleName(QStringLiteral("Last ") + name);
+    }
+}
+
 void MonitorWindow::PlaceLeds()
 {
     const std::array<LedRow, kLedCount>& rows = controller_->Leds();
@@ -257,7 +282,9 @@ void MonitorWindow::PlaceLeds()
         if (!caption)
             continue;
         const PmRect place = dialog_->PlaceOf(caption);
-        dialog_->PlaceControl(leds_[i], PmRect{place.x + place.cx - 16, place.y + 2, 14, 14});
+        // At the right end of the caption, centred in its height, so that it lies inside the box
+        // drawn around the caption.
+        dialog_->PlaceControl(leds_[i], PmRect{place.x + place.cx - 15, place.y + (place.cy - 14) / 2, 14, 14});
         leds_[i]->raise();
     }
     dialog_->SetCaptionIds({rows[0].labelId, rows[1].labelId, rows[2].labelId});
@@ -363,7 +390,33 @@ void MonitorWindow::SetAutodialCheck(AutodialState state)
 
 void MonitorWindow::BeginRowsReset() { model_->BeginRowsReset(); }
 
-void MonitorWindow::EndRowsReset() { model_->EndRowsReset(); }
+void MonitorWindow::EndRowsReset()
+{
+    model_->EndRowsReset();
+    // Once the rebuild has also set the columns and the split bar.
+    if (fitFrameToRows_)
+        QTimer::singleShot(0, dialog_, [this] { FitFrameToRows(); });
+}
+
+void MonitorWindow::FitFrameToRows()
+{
+    if (!fitFrameToRows_)
+        return;
+    if (fittedFrameSize_.isValid() && frame_->size() != fittedFrameSize_) {
+        fitFrameToRows_ = false;  // the user has sized the window
+        return;
+    }
+    constexpr int kMostRowsShown = 8;
+    const int rows = std::clamp(model_->rowCount(), 1, kMostRowsShown);
+    const QSize wanted = list_->SizeForRows(rows);
+    QSize size = frame_->size() + QSize(std::max(0, wanted.width() - list_->width()), wanted.height() - list_->height());
+    if (const QScreen* screen = frame_->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    frame_->resize(size);
+    fittedFrameSize_ = frame_->size();
+    if (model_->rowCount() > 0)
+        fitFrameToRows_ = false;
+}
 
 void MonitorWindow::RefreshRow(std::size_t row, RowRefresh refresh)
 {
@@ -387,6 +440,8 @@ int MonitorWindow::ColumnDataWidth(std::size_t column) const { return list_->Col
 int MonitorWindow::AverageCharWidth() const { return list_->AverageCharWidth(); }
 
 void MonitorWindow::SetSplitPosition(int position) { list_->SetSplitPosition(position); }
+
+bool MonitorWindow::SplitMovedByUser() const { return list_->SplitMovedByUser(); }
 
 void MonitorWindow::CloseFrame() { frame_->close(); }
 

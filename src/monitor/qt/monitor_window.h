@@ -90,6 +90,7 @@ public:
     int ColumnDataWidth(std::size_t column) const override;
     int AverageCharWidth() const override;
     void SetSplitPosition(int position) override;
+    bool SplitMovedByUser() const override;
     void CloseFrame() override;
     void ShowHelpIndex() override;
     void ShowExtendedHelp() override;
@@ -105,6 +106,8 @@ private:
     void SetUpColumnTitles();
     void PrepareMenusOnOpening();
     HelpInstance* Help() const;  // the window data record's, or none
+    void FitFrameToRows();
+    void NameControlsWithoutText();
 
     ProgramState& state_;
     std::unique_ptr<ExchangeWaiter> waiter_;  // none: replies are waited for in place
@@ -122,6 +125,10 @@ private:
     QTimer* blinkTimer_ = nullptr;
     QTimer* pollTimer_ = nullptr;
     std::map<LedBitmap, QPixmap> bitmaps_;
+    // At the first start (no saved placement) the frame is sized to the server's rows until it
+    // has shown some, or the user has sized it; the size it was given last.
+    bool fitFrameToRows_ = false;
+    QSize fittedFrameSize_;
 };
 
 // Creates, initialises and shows the monitor window (minimised when state.iconify is set);

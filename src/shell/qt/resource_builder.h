@@ -53,8 +53,8 @@ void SetWindowText(QWidget* window, const std::string& text);
 void SetTitleFromStringId(QWidget* window, ResourceId id);
 
 // Puts an image into a static bitmap or icon (QLabel: shown at its own size, centred; size the
-// control to fit it) or a bitmap button (scaled down to fit inside the button's frame when it is
-// larger). false: the control shows no images.
+// control to fit it) or a bitmap button (at its own size, centred, never scaled). false: the
+// control shows no images.
 bool SetControlImage(QWidget* control, const QPixmap& image);
 
 // Art (src/shell/qt/art/): a null pixmap or icon when there is no such id.

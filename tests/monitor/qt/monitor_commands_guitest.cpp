@@ -1,6 +1,6 @@
 // The monitor's commands through the real widgets: menus prepared as they open, the list's pop-up
 // menu, the autodial check box, and help owned by the monitor.
-#include "monitor/qt/monitor_window.h"
+#include "monitor/qt/monitor_window_fixture.h"
 
 #include "monitor/qt/connection_list_view.h"
 #include "platform/help/qt/help_instance.h"
@@ -32,32 +32,8 @@ namespace {
 using monitor_test::ChannelLine;
 using monitor_test::ScriptedServer;
 
-class MonitorCommandsGuiTest : public ::testing::Test {
+class MonitorCommandsGuiTest : public monitor_test::MonitorWindowFixture {
 protected:
-    MonitorCommandsGuiTest()
-    {
-        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-        state.settings.columns = kAllColumns;
-        state.ResetChannelSamples();
-    }
-    ~MonitorCommandsGuiTest() override
-    {
-        window.reset();
-        PipeClose(state.commandPipeHandle);
-    }
-
-    void Open(std::vector<std::string> users, HelpInstance* help = nullptr)
-    {
-        server.SetUsers(std::move(users));
-        ASSERT_TRUE(server.Start());
-        window = CreateMonitorWindow(state, help);
-        ASSERT_TRUE(window);
-        window->PollTimer()->stop();
-        window->BlinkTimer()->stop();
-        window->Controller().Poll();
-        QApplication::processEvents();
-        server.ClearRequests();
-    }
     QMenu* BarMenu(ResourceId id) const { return FindMenuItem(window->Frame()->menuBar(), id)->menu(); }
     // A menu of the menu bar as it opens.
     QMenu* Opened(ResourceId id) const
@@ -84,10 +60,6 @@ protected:
         window->Controller().Poll();
     }
 
-    TempPipeRoot pipeRoot;
-    ScriptedServer server;
-    ProgramState state;
-    std::unique_ptr<MonitorWindow> window;
 };
 
 TEST_F(MonitorCommandsGuiTest, ConnectionMenuShowsTheSelectedNameAndEnablesByItsState)

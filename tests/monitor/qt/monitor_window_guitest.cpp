@@ -2,6 +2,7 @@
 
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/lamp_picture.h"
 #include "monitor/qt/monitor_dialog.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "monitor/scripted_server.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -32,9 +34,10 @@ namespace {
 using monitor_test::ChannelLine;
 using monitor_test::ScriptedServer;
 
+// The lamp stands on its caption box: its bitmap without the ground around it.
 bool Shows(const QLabel* led, LedBitmap bitmap)
 {
-    return led->pixmap().toImage() == LoadBitmap(ResourceIdOf(bitmap)).toImage();
+    return led->pixmap().toImage() == WithoutBackground(LoadBitmap(ResourceIdOf(bitmap))).toImage();
 }
 
 // Counts the paint events a widget receives.
@@ -123,8 +126,8 @@ TEST_F(MonitorWindowTest, StartsWithoutAServerAsAFrameHoldingTheDialog)
         const QRect c = WindowFromId(window->Dialog(), static_cast<std::uint16_t>(caption))->geometry();
         const QRect l = window->Led(led)->geometry();
         EXPECT_EQ(l.size(), QSize(14, 14));
-        EXPECT_EQ(l.x(), c.x() + c.width() - 16);
-        EXPECT_EQ(l.bottom(), c.bottom() - 2);
+        EXPECT_EQ(l.right(), c.right() - 1);
+        EXPECT_LE(std::abs(l.center().y() - c.center().y()), 1);
     }
 
     Poll();

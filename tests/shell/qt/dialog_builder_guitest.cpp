@@ -5,6 +5,7 @@
 #include "shell/dialog_templates.h"
 #include "shell/qt/resource_builder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -70,7 +72,7 @@ TEST(DialogBuilder, PlacesControlsFromDialogUnitsWithYFlipped)
         ResourceId control;
         DialogRect units;
     } kCases[] = {
-        {256, 1000, {0, 14, 326, 36}},  {256, 1008, {57, 1, 77, 8}},    {256, 1010, {183, 10, 42, 4}},
+        {256, 1000, {0, 14, 326, 36}},  {256, 1009, {138, 1, 42, 8}},    {256, 1010, {183, 10, 42, 4}},
         {256, 1006, {256, 0, 8, 8}},    {257, 1000, {70, 4, 54, 14}},   {257, 1005, {88, 42, 22, 18}},
         {257, 1001, {4, 68, 188, 8}},   {259, 1002, {164, 4, 50, 14}},  {276, 1500, {6, 44, 276, 34}},
         {276, 1505, {236, 4, 44, 14}},
@@ -328,15 +330,27 @@ TEST(DialogBuilder, StaticTextsAsWritten)
 
 TEST(DialogBuilder, ATextTooLongForItsBoxIsOfferedWholeAsToolTip)
 {
+    // A tiny dialog font makes tiny dialog units, while the controls with a font of their own
+    // ("8.Helv") keep it: there is not room enough beside every one of them.
+    QFont wide = QApplication::font();
+    wide.setPointSize(3);
+    int cutTexts = 0;
     for (const ResourceId id : {256, 257, 259, 276}) {
         QWidget dialog;
+        dialog.setFont(wide);
         ASSERT_TRUE(BuildDialogFromTemplate(id, &dialog));
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
             SCOPED_TRACE(button->text().toStdString());
-            const bool cut = !button->text().isEmpty() && button->sizeHint().width() > button->width();
+            const auto* push = qobject_cast<const QPushButton*>(button);
+            const int needed = push ? push->fontMetrics().horizontalAdvance(QString(push->text()).remove('&')) +
+                                          2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                                    : button->sizeHint().width();
+            const bool cut = !button->text().isEmpty() && needed > button->width();
+            cutTexts += cut ? 1 : 0;
             EXPECT_EQ(button->toolTip(), cut ? QString(button->text()).remove('&') : QString());
         }
     }
+    EXPECT_GT(cutTexts, 0) << "the fixture shows no cut text";
 }
 
 TEST(DialogBuilder, ImagesFromTheArtGoIntoTheirControls)
@@ -364,6 +378,38 @@ TEST(DialogBuilder, ImagesFromTheArtGoIntoTheirControls)
     QWidget info;
     ASSERT_TRUE(BuildDialogFromTemplate(257, &info));
     EXPECT_FALSE(Control<QLabel>(info, 1005)->pixmap().isNull());
+}
+
+TEST(DialogBuilder, NoTemplateTextIsCutAndGrownControlsStayClearOfTheirNeighbours)
+{
+    for (const ResourceId id : {256, 257, 259, 276}) {
+        SCOPED_TRACE("dialog " + std::to_string(id));
+        QDialog dialog;
+        ASSERT_TRUE(BuildDialogFromTemplate(id, &dialog));
+        const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* control : controls) {
+            SCOPED_TRACE("control " + std::to_string(WindowId(control)));
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            const auto* label = qobject_cast<const QLabel*>(control);
+            const bool oneLine = (button && !button->text().isEmpty()) ||
+                                 (label && !label->wordWrap() && !label->text().isEmpty());
+            if (oneLine) {
+                // A push button's size hint holds the style's least button width: measure its text.
+                const auto* push = qobject_cast<const QPushButton*>(control);
+                const int needed = push ? push->fontMetrics().horizontalAdvance(QString(push->text()).remove('&')) +
+                                              2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                                        : control->sizeHint().width();
+                EXPECT_LE(needed, control->width()) << "text cut";
+                EXPECT_TRUE(dialog.rect().contains(control->geometry()));
+            }
+        }
+    }
+    // "Automatisch Anwahl" grew, and not into the hang-up button or the pipe LED's caption.
+    QDialog monitor;
+    ASSERT_TRUE(BuildDialogFromTemplate(256, &monitor));
+    const QRect box = WindowFromId(&monitor, 1008)->geometry();
+    EXPECT_FALSE(box.intersects(WindowFromId(&monitor, 1007)->geometry()));
+    EXPECT_FALSE(box.intersects(WindowFromId(&monitor, 1009)->geometry()));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A monitor window beside a scripted server on a private pipe root, its timers stopped so that a
+// test drives the poll itself.
+#include "monitor/qt/monitor_window.h"
+
+#include "monitor/scripted_server.h"
+#include "shell/program_state.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace monitor_test {
+
+class MonitorWindowFixture : public ::testing::Test {
+protected:
+    MonitorWindowFixture()
+    {
+        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+        state.settings.columns = kAllColumns;
+        state.ResetChannelSamples();
+    }
+    ~MonitorWindowFixture() override
+    {
+        window.reset();
+        PipeClose(state.commandPipeHandle);
+    }
+
+    // Starts the server with these users and opens the window, which has polled once.
+    void Open(std::vector<std::string> users, HelpInstance* help = nullptr)
+    {
+        server.SetUsers(std::move(users));
+        ASSERT_TRUE(server.Start());
+        window = CreateMonitorWindow(state, help);
+        ASSERT_TRUE(window);
+        window->PollTimer()->stop();
+        window->BlinkTimer()->stop();
+        window->Controller().Poll();
+        QApplication::processEvents();
+        server.ClearRequests();
+    }
+
+    TempPipeRoot pipeRoot;
+    ScriptedServer server;
+    ProgramState state;
+    std::unique_ptr<MonitorWindow> window;
+};
+
+}  // namespace monitor_test
