@@ -79,6 +79,8 @@ protected:
         if (event->type() == QEvent::ActivationChange)
             window_.ActivationChanged(isActiveWindow());
         QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && !isMinimized())
+            window_.FitFrameToRows();
     }
     void showEvent(QShowEvent* event) override
     {
@@ -400,7 +402,8 @@ void MonitorWindow::EndRowsReset()
 
 void MonitorWindow::FitFrameToRows()
 {
-    if (!fitFrameToRows_)
+    // A minimised window keeps the size it will come back with; it is sized once it is shown.
+    if (!fitFrameToRows_ || frame_->isMinimized())
         return;
     if (fittedFrameSize_.isValid() && frame_->size() != fittedFrameSize_) {
         fitFrameToRows_ = false;  // the user has sized the window
