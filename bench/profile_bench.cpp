@@ -1,6 +1,7 @@
 // What loading and saving a large configuration profile costs: a file of about 10 MB, read whole,
 // and written back after one change. Its 200,000 keys stand in one application, in 200 of 1,000
 // keys, or each in an application of its own.
+#include "config/settings_store.h"
 #include "platform/os/profile.h"
 #include "support/temp_dir.h"
 
@@ -58,5 +59,19 @@ void BM_ProfileSaveLarge(benchmark::State& state)
     PrfCloseProfile(profile);
 }
 BENCHMARK(BM_ProfileSaveLarge)->Arg(kKeys)->Arg(1000)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the program does with such a file: its settings read at the start and all of them
+// written back at the end (one rewrite of the file for each setting).
+void BM_SettingsLoadAndSaveLarge(benchmark::State& state)
+{
+    TempDir dir;
+    const std::string path = WriteLargeProfile(dir, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Settings settings;
+        if (SettingsLoad(settings, path) != 1 || SettingsSave(settings, path) != 1)
+            state.SkipWithError("the settings were not loaded and saved");
+    }
+}
+BENCHMARK(BM_SettingsLoadAndSaveLarge)->Arg(1000)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "platform/os/profile_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -80,16 +80,25 @@ std::optional<ProfileValue> Lookup(HINI hini, const char* application, const cha
     return *value;
 }
 
-// Applies a change to a copy of the profile, writes the copy out, and keeps it only when the
-// file was written: what the handle reads stays what the file holds.
-bool Change(HINI hini, const std::function<void(ProfileContents&)>& change)
+// Applies a change and writes the profile out; when the file was not written, the change is
+// taken back, so that what the handle reads stays what the file holds. Only the changed key (or
+// application) is kept aside for that: a copy of a large profile on every write would cost more
+// than the write itself.
+bool Write(HINI hini, const char* application, const char* key, std::optional<ProfileValue> value)
 {
+    if (!application)
+        return false;
+    const auto change = [&](ProfileContents& contents) {
+        if (!key)
+            contents.RemoveApplication(application);
+        else if (!value)
+            contents.RemoveKey(application, key);
+        else
+            contents.Set(application, key, std::move(*value));
+    };
     std::lock_guard lock(registryMutex);
-    std::string path;
-    ProfileContents contents;
-    OpenProfile* open = nullptr;
     if (hini == HINI_PROFILE) {
-        path = SharedProfilePath();
+        const std::string path = SharedProfilePath();
         if (path.empty())
             return false;
         std::error_code ignored;
@@ -97,35 +106,21 @@ bool Change(HINI hini, const std::function<void(ProfileContents&)>& change)
         auto shared = ReadSharedProfile();
         if (!shared)
             return false;  // writing over what could not be read would lose it
-        contents = std::move(*shared);
-    } else {
-        const auto found = openProfiles.find(hini);
-        if (found == openProfiles.end())
-            return false;
-        open = &found->second;
-        path = open->path;
-        contents = open->contents;
+        change(*shared);
+        return ReplaceFileContents(path, shared->Text());
     }
-    change(contents);
-    if (!ReplaceFileContents(path, FormatProfileText(contents)))
+    const auto found = openProfiles.find(hini);
+    if (found == openProfiles.end())
         return false;
-    if (open)
-        open->contents = std::move(contents);
-    return true;
-}
-
-bool Write(HINI hini, const char* application, const char* key, std::optional<ProfileValue> value)
-{
-    if (!application)
-        return false;
-    return Change(hini, [&](ProfileContents& contents) {
-        if (!key)
-            contents.RemoveApplication(application);
-        else if (!value)
-            contents.RemoveKey(application, key);
-        else
-            contents.Set(application, key, std::move(*value));
-    });
+    OpenProfile& open = found->second;
+    auto before = open.contents.Take(application, key ? std::optional<std::string_view>(key) : std::nullopt);
+    change(open.contents);
+    if (ReplaceFileContents(open.path, open.contents.Text()))
+        return true;
+    const int failure = errno;
+    open.contents.Restore(std::move(before));
+    errno = failure;
+    return false;
 }
 
 std::int32_t ParseProfileInt(std::string_view text)

@@ -291,8 +291,10 @@ void ProfileContents::Set(std::string_view application, std::string_view key, Pr
         app = applications_.size();
         applications_.push_back({std::string(application), {}});
         keyIndex_.emplace_back();
+        text_.emplace_back();
         applicationIndex_.emplace(std::string(application), app);
     }
+    text_[app].clear();
     auto& keys = applications_[app].keys;
     const std::size_t at = PositionIn(keyIndex_[app], key);
     if (at < keys.size()) {
@@ -313,6 +315,7 @@ void ProfileContents::RemoveKey(std::string_view application, std::string_view k
     if (at < keys.size()) {
         keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
         ReindexKeys(app);
+        text_[app].clear();
     }
     if (keys.empty())
         RemoveApplication(application);
@@ -325,7 +328,78 @@ void ProfileContents::RemoveApplication(std::string_view application)
         return;
     applications_.erase(applications_.begin() + static_cast<std::ptrdiff_t>(app));
     keyIndex_.erase(keyIndex_.begin() + static_cast<std::ptrdiff_t>(app));
+    text_.erase(text_.begin() + static_cast<std::ptrdiff_t>(app));
     ReindexApplications();
+}
+
+void ProfileContents::InsertApplication(std::size_t at, ProfileApplication application)
+{
+    at = std::min(at, applications_.size());
+    const auto offset = static_cast<std::ptrdiff_t>(at);
+    applications_.insert(applications_.begin() + offset, std::move(application));
+    keyIndex_.insert(keyIndex_.begin() + offset, Index{});
+    text_.insert(text_.begin() + offset, std::string());
+    ReindexKeys(at);
+    ReindexApplications();
+}
+
+ProfileContents::Snapshot ProfileContents::Take(std::string_view application,
+                                                std::optional<std::string_view> key) const
+{
+    Snapshot snapshot;
+    snapshot.application = std::string(application);
+    if (key)
+        snapshot.key = std::string(*key);
+    const std::size_t app = PositionIn(applicationIndex_, application);
+    snapshot.applicationExisted = app < applications_.size();
+    if (!snapshot.applicationExisted)
+        return snapshot;
+    snapshot.applicationAt = app;
+    if (!key) {
+        snapshot.whole = applications_[app];
+        return snapshot;
+    }
+    const std::size_t at = PositionIn(keyIndex_[app], *key);
+    if (at < applications_[app].keys.size()) {
+        snapshot.keyAt = at;
+        snapshot.value = applications_[app].keys[at].second;
+    }
+    return snapshot;
+}
+
+void ProfileContents::Restore(Snapshot snapshot)
+{
+    if (!snapshot.applicationExisted) {
+        RemoveApplication(snapshot.application);
+        return;
+    }
+    std::size_t app = PositionIn(applicationIndex_, snapshot.application);
+    if (!snapshot.key) {
+        if (app < applications_.size())
+            RemoveApplication(snapshot.application);
+        if (snapshot.whole)
+            InsertApplication(snapshot.applicationAt, std::move(*snapshot.whole));
+        return;
+    }
+    if (app >= applications_.size()) {
+        // Removing its only key removed the application: it comes back with that key.
+        if (snapshot.value)
+            InsertApplication(snapshot.applicationAt,
+                              ProfileApplication{snapshot.application, {{*snapshot.key, std::move(*snapshot.value)}}});
+        return;
+    }
+    auto& keys = applications_[app].keys;
+    const std::size_t at = PositionIn(keyIndex_[app], *snapshot.key);
+    text_[app].clear();
+    if (!snapshot.value) {
+        RemoveKey(snapshot.application, *snapshot.key);
+    } else if (at < keys.size()) {
+        keys[at].second = std::move(*snapshot.value);
+    } else {
+        const std::size_t put = std::min(snapshot.keyAt, keys.size());
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(put), {*snapshot.key, std::move(*snapshot.value)});
+        ReindexKeys(app);
+    }
 }
 
 ProfileContents ParseProfileText(std::string_view text)
@@ -361,23 +435,40 @@ ProfileContents ParseProfileText(std::string_view text)
     return contents;
 }
 
-std::string FormatProfileText(const ProfileContents& contents)
+std::string ProfileContents::Text() const
 {
+    std::size_t size = 0;
+    for (std::size_t app = 0; app < applications_.size(); ++app) {
+        const ProfileApplication& application = applications_[app];
+        if (application.keys.empty() || !text_[app].empty()) {
+            size += text_[app].size() + 1;
+            continue;
+        }
+        std::string& text = text_[app];
+        text += '[';
+        text += Encode(application.name, Place::Application);
+        text += "]\n";
+        for (const auto& [key, value] : application.keys) {
+            text += Encode(key, Place::Key);
+            text += '=';
+            text += value.binary ? EncodeHex(value.bytes) : Encode(value.bytes, Place::Value);
+            text += '\n';
+        }
+        size += text.size() + 1;
+    }
     std::string out;
-    for (const auto& app : contents.applications()) {
-        if (app.keys.empty())
+    out.reserve(size);
+    for (const std::string& text : text_) {
+        if (text.empty())
             continue;
         if (!out.empty())
             out += '\n';
-        out += '[';
-        out += Encode(app.name, Place::Application);
-        out += "]\n";
-        for (const auto& [key, value] : app.keys) {
-            out += Encode(key, Place::Key);
-            out += '=';
-            out += value.binary ? EncodeHex(value.bytes) : Encode(value.bytes, Place::Value);
-            out += '\n';
-        }
+        out += text;
     }
     return out;
+}
+
+std::string FormatProfileText(const ProfileContents& contents)
+{
+    return contents.Text();
 }

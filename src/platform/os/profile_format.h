@@ -4,6 +4,7 @@
 // docs/profile-format.md describes the form.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,25 @@ public:
 
     const std::vector<ProfileApplication>& applications() const { return applications_; }
 
+    // FormatProfileText. Each application's part of the text is kept until that application
+    // changes, so that rewriting a large profile after a small change costs little more than
+    // copying its text.
+    std::string Text() const;
+
+    // What one key (or, without a key, one whole application) holds now, to be put back with
+    // Restore when a change of just that is dropped; cheaper than a copy of everything.
+    struct Snapshot {
+        std::string application;
+        std::optional<std::string> key;
+        std::size_t applicationAt = 0;        // where the application stood
+        std::optional<ProfileApplication> whole;  // the application, for a change of all of it
+        bool applicationExisted = false;
+        std::size_t keyAt = 0;                // where the key stood
+        std::optional<ProfileValue> value;    // the key's value; nothing: it had none
+    };
+    Snapshot Take(std::string_view application, std::optional<std::string_view> key) const;
+    void Restore(Snapshot snapshot);
+
 private:
     struct NameHash {
         using is_transparent = void;
@@ -47,6 +67,9 @@ private:
     std::vector<ProfileApplication> applications_;
     Index applicationIndex_;
     std::vector<Index> keyIndex_;  // one for each application, in the same order
+    mutable std::vector<std::string> text_;  // each application's text; empty: to be made anew
+
+    void InsertApplication(std::size_t at, ProfileApplication application);
 };
 
 // Reads whatever can be read: lines that make no sense are skipped, a key given twice keeps its

@@ -465,6 +465,33 @@ TEST(Profile, AFailedWriteLeavesFileAndContentsAsTheyWere)
     }
 }
 
+// Whatever a failed write was to change is taken back where it stood: the next write that
+// succeeds gives the file as if the failed ones had never been tried.
+TEST(Profile, EveryKindOfFailedWriteIsTakenBackInPlace)
+{
+    TempDir dir;
+    const std::string path = dir.file("p.ini");
+    const std::string original = "[A]\none=1\ntwo=2\nthree=3\n\n[B]\nonly=x\n\n[C]\nk=v\n";
+    WriteFileBytes(path, original);
+    OpenedProfile profile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(PrfWriteProfileString(profile, "A", "four", "4"));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "D", "new", "n"));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "A", "two", "changed"));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "A", "two", nullptr));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "B", "only", nullptr));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "C", nullptr, nullptr));
+    EXPECT_FALSE(PrfWriteProfileString(profile, "missing", nullptr, nullptr));
+    EXPECT_EQ(QueryText(profile, "A", "two"), "2");
+    EXPECT_EQ(QueryText(profile, "A", "four"), "<missing>");
+    EXPECT_EQ(QueryText(profile, "B", "only"), "x");
+    EXPECT_EQ(QueryText(profile, "C", "k"), "v");
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(PrfWriteProfileString(profile, "A", "one", "1"));
+    EXPECT_EQ(ReadFileBytes(path), original);
+}
+
 TEST(Profile, AReadOnlyDirectoryTakesNoNewProfile)
 {
     TempDir dir;
