@@ -12,8 +12,10 @@ inline QApplication& Application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: among the exit handlers it would go after statics of the window system
+    // that its input devices still use.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // User and system time of every thread of this process so far, in seconds.
