@@ -590,3 +590,21 @@ TEST(NeverAnsweringServer, SigtermEndsTheProgramWithoutWaitingForTheReply)
 }
 
 }  // namespace
+
+namespace {
+
+// A list that never ends is read in the event loop: SIGTERM in the middle of it ends the program
+// the ordinary way.
+TEST(EndlessUserList, SigtermWhileTheListIsReadEndsTheProgramAndSavesTheSettings)
+{
+    MatrixRun run;
+    ASSERT_TRUE(run.StartServer({"--fault", "endless"}));
+    ASSERT_TRUE(run.StartMonitor());
+    ASSERT_TRUE(run.FindRequest(2000, IsListRequest, 15s));
+    const bool survived = run.EndsCleanly();
+    EXPECT_TRUE(survived) << run.Result().err;
+    EXPECT_EQ(run.Lost(), "no");
+    std::printf("%zu list requests when SIGTERM came\n", run.LoggedLines());
+}
+
+}  // namespace

@@ -18,8 +18,10 @@ void EventLoopWaiter::Watch(int descriptor, PipeExchange::Wait wait, PipeClock::
     const auto type = wait == PipeExchange::Wait::writable ? QSocketNotifier::Write : QSocketNotifier::Read;
     if (!notifier_ || notifier_->socket() != descriptor || notifier_->type() != type) {
         // The old one may be the sender whose signal is being handled right now.
-        if (notifier_)
+        if (notifier_) {
+            notifier_->setEnabled(false);
             notifier_.release()->deleteLater();
+        }
         notifier_ = std::make_unique<QSocketNotifier>(descriptor, type);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Fire(); });
     }
