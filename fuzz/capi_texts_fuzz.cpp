@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto code = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[0]) | data[1] << 8 |
                                                 data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24);
-    WriteScratchFile(AsText(data + 4, size - 4));
-
-    const std::string text = CapiTextFromFile(code, ScratchFilePath());
+    const std::string text = CapiTextFromBytes(code, std::string(AsText(data + 4, size - 4)));
     char hex[16];
     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(code));
     FUZZ_CHECK(text.starts_with(hex));

@@ -44,14 +44,6 @@ std::string TextFromOpenFile(std::int32_t code, std::FILE* file)
 
 }  // namespace
 
-std::string CapiTextFromFile(std::int32_t code, const std::string& filePath)
-{
-    FilePointer file(std::fopen(filePath.c_str(), "r"));
-    if (!file)
-        return FormatCode(code);
-    return TextFromOpenFile(code, file.get());
-}
-
 std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes)
 {
     if (bytes.empty())

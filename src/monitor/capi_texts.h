@@ -8,11 +8,9 @@
 
 inline constexpr const char* kErrorTextFileName = "TARVIKRM.ERR";
 
-// "%04X", or "%04X: text" with the rest of the first line whose number equals code (the line end
-// read with it included). At most 255 characters: a longer text is cut there.
-std::string CapiTextFromFile(std::int32_t code, const std::string& filePath);
-
-// The same from the bytes of such a file.
+// From the bytes of such a file: "%04X", or "%04X: text" with the rest of the first line whose
+// number equals code (the line end read with it included). At most 255 characters: a longer text
+// is cut there.
 std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
 
 // Where "TARVIKRM.ERR" is looked for, first place first: the current directory, the directory of
@@ -20,7 +18,8 @@ std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
 // directory installed beside it (InstalledDataDirectory).
 std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath);
 
-// The text for code from the first of those files that opens, read afresh.
+// The text for code from the first of those files that opens, read afresh: what the monitor's
+// cache (CapiTextCache) gives, without keeping anything.
 std::string LookUpCapiText(std::int32_t code, const std::string& programPath);
 
 // What a cell shows of a text: everything but line-end characters.

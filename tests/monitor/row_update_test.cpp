@@ -1,6 +1,7 @@
 #include "monitor/capi_texts.h"
 #include "monitor/row_update.h"
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -121,26 +122,20 @@ TEST(RowUpdate, WidthsAreRecomputedOnlyWhenATextGrowsOrTheIconChanges)
 
 TEST(CapiTexts, CodesWithAndWithoutAMatchingLine)
 {
-    TempDir dir;
-    const std::string path = dir.file("TARVIKRM.ERR");
-    std::ofstream(path) << "3490 Normaler Verbindungsabbau\n"
-                           "3301 Protokollfehler Schicht 1\n"
-                           "3301 second line is never reached\n"
-                           "0012\n";
-    EXPECT_EQ(CapiTextFromFile(0x3301, path), "3301: Protokollfehler Schicht 1\n");
-    EXPECT_EQ(CapiTextFromFile(0x3302, path), "3302");
-    EXPECT_EQ(CapiTextFromFile(0x12, path), "0012: ");
-    EXPECT_EQ(CapiTextFromFile(0x12, dir.file("missing")), "0012");
-    EXPECT_EQ(CapiTextFromFile(0x3301, dir.file("missing")), "3301");
+    const std::string file = "3490 Normaler Verbindungsabbau\n"
+                             "3301 Protokollfehler Schicht 1\n"
+                             "3301 second line is never reached\n"
+                             "0012\n";
+    EXPECT_EQ(CapiTextFromBytes(0x3301, file), "3301: Protokollfehler Schicht 1\n");
+    EXPECT_EQ(CapiTextFromBytes(0x3302, file), "3302");
+    EXPECT_EQ(CapiTextFromBytes(0x12, file), "0012: ");
+    EXPECT_EQ(CapiTextFromBytes(0x12, ""), "0012");
     EXPECT_EQ(WithoutLineEnds("3301: Schicht 1\r\n"), "3301: Schicht 1");
 }
 
 TEST(CapiTexts, LongLinesAreCutToTheRowBuffer)
 {
-    TempDir dir;
-    const std::string path = dir.file("TARVIKRM.ERR");
-    std::ofstream(path) << "3491 " << std::string(2000, 'x') << "\n";
-    EXPECT_EQ(CapiTextFromFile(0x3491, path), "3491: " + std::string(255 - 6, 'x'));
+    EXPECT_EQ(CapiTextFromBytes(0x3491, "3491 " + std::string(2000, 'x') + "\n"), "3491: " + std::string(255 - 6, 'x'));
 }
 
 // The file is looked for in the current directory first, then beside the program, then in the
@@ -181,7 +176,7 @@ TEST(CapiTexts, ShippedSampleKnowsTheCommonCodes)
     const std::string path = std::string(TARVIK_SOURCE_DIR) + "/data/TARVIKRM.ERR";
     for (std::int32_t code : {0x2001, 0x2007, 0x3001, 0x300F, 0x3301, 0x3304, 0x3490, 0x3491, 0x349F}) {
         SCOPED_TRACE(code);
-        EXPECT_GT(CapiTextFromFile(code, path).size(), 6u);
+        EXPECT_GT(CapiTextFromBytes(code, ReadFileBytes(path)).size(), 6u);
     }
 }
 
