@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -127,6 +128,14 @@ TEST_F(MonitorCommandsGuiTest, PopupMenuOpensNewAtThePointerForMouseAndKeys)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(menu.isNull()) << "no pop-up menu is kept";
     }
+
+    // With the pointer in the screen's bottom-right corner the menu is moved onto the screen.
+    const QRect screen = window->Frame()->screen()->availableGeometry();
+    QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
+    QMenu* cornered = window->OpenPopupMenu();
+    ASSERT_TRUE(cornered);
+    EXPECT_TRUE(screen.contains(cornered->geometry())) << "menu at " << cornered->x() << "," << cornered->y();
+    cornered->hide();
 }
 
 TEST_F(MonitorCommandsGuiTest, PopupMenuCarriesTheMarksAndTextsAndSendsItsCommands)
