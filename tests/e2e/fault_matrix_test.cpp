@@ -258,6 +258,14 @@ private:
     RequestLog log_{dir_.file("requests.log")};
 };
 
+// The seeded profile has no placement: one in the file shows that the shutdown saved.
+bool SavedAPlacement(const std::string& ini)
+{
+    const std::string profile = ReadFileBytes(ini);
+    const auto main = profile.find("Main=hex:");
+    return main != std::string::npos && profile.substr(main + 9, 240) != std::string(240, '0');
+}
+
 const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
 
 // A server fault between two healthy stretches: `begin` makes it, `end` ends it `hold` later.
@@ -587,6 +595,7 @@ TEST(NeverAnsweringServer, SigtermEndsTheProgramWithoutWaitingForTheReply)
     // Waiting for the reply would have taken the whole reply time-out.
     EXPECT_LT(took, 2000ms);
     EXPECT_EQ(run.Lost(), "no");
+    EXPECT_TRUE(SavedAPlacement(run.Ini())) << ReadFileBytes(run.Ini());
 }
 
 }  // namespace
@@ -604,6 +613,7 @@ TEST(EndlessUserList, SigtermWhileTheListIsReadEndsTheProgramAndSavesTheSettings
     const bool survived = run.EndsCleanly();
     EXPECT_TRUE(survived) << run.Result().err;
     EXPECT_EQ(run.Lost(), "no");
+    EXPECT_TRUE(SavedAPlacement(run.Ini())) << ReadFileBytes(run.Ini());
     std::printf("%zu list requests when SIGTERM came\n", run.LoggedLines());
 }
 

@@ -159,11 +159,19 @@ TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequest
     LedBitmap shown = window->ShownLedBitmap(kPipeLed);
     QElapsedTimer watched;
     watched.start();
+    qint64 lastBlink = 0;
+    qint64 longestGap = 0;
     RunUntil([&] {
-        blinksWhileWaiting += window->ShownLedBitmap(kPipeLed) != shown && !requests.Idle();
+        if (window->ShownLedBitmap(kPipeLed) != shown) {
+            blinksWhileWaiting += !requests.Idle();
+            longestGap = std::max(longestGap, watched.elapsed() - lastBlink);
+            lastBlink = watched.elapsed();
+        }
         shown = window->ShownLedBitmap(kPipeLed);
         return watched.elapsed() > 1600;
     }, 3000);
+    std::printf("pipe LED: %d changes while requests waited, the longest gap %lld ms\n", blinksWhileWaiting,
+                static_cast<long long>(longestGap));
     EXPECT_GE(blinksWhileWaiting, 2);
 
     QMenuBar* bar = window->Frame()->menuBar();
