@@ -15,6 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tarvikrm.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The dialogs are laid out for the Helvetica that this font package gives fontconfig.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-urw-base35)
 # The long description; CPack puts the summary in front and turns the empty line into " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvik Remote Monitor (tarvikrm) watches and steers a Tarvik ISDN dial-up
 server on the same machine through its command pipe. One small window shows

@@ -92,6 +92,18 @@ TEST_F(InstalledPrograms, EveryFileLandsWhereTheDesktopAndTheProgramsLook)
         EXPECT_TRUE(fs::is_regular_file(Installed(path))) << path;
     for (const char* program : {"bin/tarvikrm", "bin/tarviksim", "bin/tarvikctl"})
         EXPECT_NE(fs::status(Installed(program)).permissions() & fs::perms::others_exec, fs::perms::none) << program;
+
+    // The entry names what was installed: its program, its icon; the metainfo names the entry.
+    const std::string entry = ReadFileBytes(Installed("share/applications/" TARVIK_APP_ID ".desktop"));
+    const auto value = [&entry](const std::string& key) {
+        const auto at = entry.find("\n" + key + "=");
+        return at == std::string::npos ? std::string() : entry.substr(at + key.size() + 2, entry.find('\n', at + 1) - at - key.size() - 2);
+    };
+    EXPECT_TRUE(fs::is_regular_file(Installed("bin/" + value("Exec")))) << value("Exec");
+    EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/48x48/apps/" + value("Icon") + ".png"))) << value("Icon");
+    EXPECT_NE(ReadFileBytes(Installed("share/metainfo/" TARVIK_APP_ID ".metainfo.xml"))
+                  .find("<launchable type=\"desktop-id\">" TARVIK_APP_ID ".desktop</launchable>"),
+              std::string::npos);
 }
 
 TEST_F(InstalledPrograms, TheStrippedMonitorStillEndsWithItsSignature)
