@@ -124,6 +124,28 @@ TEST_F(TarvikrmOnADesktop, AProtectedProgramDirectoryAsksWhereAndOkSavesThere)
     fs::permissions(dir_.file("prog"), fs::perms::owner_all);
 }
 
+TEST_F(TarvikrmOnADesktop, ASecondStartWhileThePathDialogAsksBringsTheDialogToTheFront)
+{
+    if (!HaveTool("xmessage"))
+        GTEST_SKIP() << "xmessage is not installed";
+    ProtectProgramDirectory();
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    const auto dialog = x_.WaitForWindow(kPathDialogTitle);
+    ASSERT_TRUE(dialog);
+    BackgroundProgram other;
+    ASSERT_TRUE(other.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
+    const auto otherWindow = x_.WaitForWindow("^xmessage$|^other$");
+    ASSERT_TRUE(otherWindow);
+    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
+    ASSERT_EQ(x_.ActiveWindow(), *otherWindow);
+
+    EXPECT_EQ(RunProgram(program_, {}, 5000).exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *dialog; })) << x_.ActiveWindow();
+    EXPECT_EQ(monitor.Stop(SIGTERM).exitCode, 0);
+    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
+}
+
 TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing)
 {
     ProtectProgramDirectory();

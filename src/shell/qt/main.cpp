@@ -99,6 +99,16 @@ int main(int argc, char** argv)
     std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
     programWindowData->helpInstance = help.get();
 
+    // A later start brings to the front what there is: the path dialog while it asks, then the
+    // monitor window.
+    std::unique_ptr<MonitorWindow> monitor;
+    std::unique_ptr<SwitchListener> switchListener;
+    if (runMarker.ListenSocket() >= 0) {
+        switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] {
+            SwitchToWindow(monitor ? monitor->Frame() : QApplication::activeModalWidget());
+        });
+    }
+
     // Configuration. A signal while the path dialog is open closes it: the program ends with
     // 0 and saves nothing.
     ProgramState state;
@@ -119,14 +129,11 @@ int main(int argc, char** argv)
     ApplyCommandLine(ParseCommandLine(argc, argv), state);
     state.ResetChannelSamples();
 
-    std::unique_ptr<MonitorWindow> monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
+    monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
     if (!monitor)
         return 1;
     // A signal closes the window as the user would, so the close handling stores the placement.
     signalBridge.SetHandler([&monitor](int) { monitor->Frame()->close(); });
-    std::unique_ptr<SwitchListener> switchListener;
-    if (runMarker.ListenSocket() >= 0)
-        switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] { SwitchToWindow(monitor->Frame()); });
     if (screenshot.requested())
         ScheduleScreenshot(screenshot, monitor->Frame(), [&monitor](int id) {
             if (id == menu_id::kConnectionPopup)
