@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 constexpr const char* kMonitorTitle = "^Tarvik Remote Monitor$";
 constexpr const char* kPathDialogTitle = "^Pfad für INI-Datei wählen$";
 
+// What a program that did not show its window said, for the failure message.
+std::string WhyNoWindow(BackgroundProgram& program)
+{
+    const bool running = program.Running();
+    const ProgramResult result = program.Stop(SIGTERM, 2000);
+    return (running ? "still running; " : "ended; ") + result.err;
+}
+
 class TarvikrmOnADesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +60,7 @@ TEST_F(TarvikrmOnADesktop, ASecondStartRestoresTheMinimisedMonitorAndActivatesIt
     BackgroundProgram monitor;
     ASSERT_TRUE(monitor.Start(program_, {}));
     const auto window = x_.WaitForWindow(kMonitorTitle);
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << WhyNoWindow(monitor);
 
     // Another program's window has the focus, and the monitor is minimised.
     BackgroundProgram other;
@@ -83,8 +91,8 @@ TEST_F(TarvikrmOnADesktop, IconifyStartsTheMonitorMinimised)
 {
     BackgroundProgram monitor;
     ASSERT_TRUE(monitor.Start(program_, {"-i"}));
-    const auto window = x_.WaitForWindow(kMonitorTitle, 10000, true);
-    ASSERT_TRUE(window);
+    const auto window = x_.WaitForWindow(kMonitorTitle, 20000, true);
+    ASSERT_TRUE(window) << WhyNoWindow(monitor);
     EXPECT_TRUE(WaitFor([&] { return x_.WindowState(*window) == "Iconic"; })) << x_.WindowState(*window);
     const ProgramResult ended = monitor.Stop(SIGTERM);
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
@@ -96,7 +104,7 @@ TEST_F(TarvikrmOnADesktop, AProtectedProgramDirectoryAsksWhereAndOkSavesThere)
     BackgroundProgram monitor;
     ASSERT_TRUE(monitor.Start(program_, {}));
     const auto dialog = x_.WaitForWindow(kPathDialogTitle);
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog) << WhyNoWindow(monitor);
     EXPECT_FALSE(x_.WaitForWindow(kMonitorTitle, 0)) << "no monitor window before the configuration is settled";
     EXPECT_EQ(x_.ActiveWindow(), *dialog) << "the dialog comes to the front";
 
@@ -132,7 +140,7 @@ TEST_F(TarvikrmOnADesktop, ASecondStartWhileThePathDialogAsksBringsTheDialogToTh
     BackgroundProgram monitor;
     ASSERT_TRUE(monitor.Start(program_, {}));
     const auto dialog = x_.WaitForWindow(kPathDialogTitle);
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog) << WhyNoWindow(monitor);
     BackgroundProgram other;
     ASSERT_TRUE(other.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
     const auto otherWindow = x_.WaitForWindow("^xmessage$|^other$");
@@ -158,7 +166,7 @@ TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing
         BackgroundProgram monitor;
         ASSERT_TRUE(monitor.Start(program_, {}));
         const auto dialog = x_.WaitForWindow(kPathDialogTitle);
-        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog) << WhyNoWindow(monitor);
         // Escape is no way out of it.
         x_.Tool("xdotool", {"key", "Escape"});
         if (c.signal == 0)

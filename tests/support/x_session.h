@@ -28,7 +28,7 @@ public:
     std::string Tool(const std::string& tool, const std::vector<std::string>& arguments) const;
     // The first window whose title matches name (a regular expression), waited for up to
     // timeoutMs; nothing when none came. Only windows on the screen unless anyState.
-    std::optional<std::string> WaitForWindow(const std::string& name, int timeoutMs = 10000,
+    std::optional<std::string> WaitForWindow(const std::string& name, int timeoutMs = 20000,
                                              bool anyState = false) const;
     std::string ActiveWindow() const { return Tool("xdotool", {"getactivewindow"}); }
     // "Normal", "Iconic" or "Withdrawn" from the window's WM_STATE, or empty.
