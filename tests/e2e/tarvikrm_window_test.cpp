@@ -1,6 +1,7 @@
 // The monitor on a desktop: a private X display with a window manager, driven with the X tools
 // as a user's mouse and keyboard would. The window comes to the front for a second start,
-// starts minimised when asked, and the path dialog asks for a place to keep the configuration.
+// starts minimised when asked, keeps its help in front of itself, and the path dialog asks for a
+// place to keep the configuration.
 #include "support/file_bytes.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -178,6 +183,70 @@ TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing
         EXPECT_FALSE(fs::exists(SharedProfile()));
     }
     fs::permissions(dir_.file("prog"), fs::perms::owner_all);
+}
+
+// The windows the window manager stacks, from the bottom to the top (decimal ids, as xdotool
+// gives them).
+std::vector<std::string> StackingOrder(const XSession& x)
+{
+    const std::string list = x.Tool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    std::vector<std::string> windows;
+    for (std::size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+        windows.push_back(std::to_string(std::stoul(list.substr(at), nullptr, 16)));
+    return windows;
+}
+
+bool Above(const std::vector<std::string>& order, const std::string& upper, const std::string& lower)
+{
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+TEST_F(TarvikrmOnADesktop, TheHelpWindowStaysInFrontOfAMonitorKeptOnTop)
+{
+    fs::copy_file(TARVIK_SOURCE_DIR "/data/TARVIKRM.HLP", dir_.file("prog/TARVIKRM.HLP"));
+    WriteFileBytes(dir_.file("prog/tarvikrm.INI"), "[Settings]\nAlways on top=TRUE\n");
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    const auto window = x_.WaitForWindow(kMonitorTitle);
+    ASSERT_TRUE(window);
+    x_.Tool("xdotool", {"windowactivate", "--sync", *window});
+    x_.Tool("xdotool", {"key", "--window", *window, "F1"});
+    const auto help = x_.WaitForWindow("Hilfe");
+    ASSERT_TRUE(help);
+
+    // The monitor raises itself twice a second while it is kept on top, and the user works in it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(Above(StackingOrder(x_), *help, *window)) << x_.Tool("xprop", {"-id", *help, "WM_TRANSIENT_FOR"});
+    x_.Tool("xdotool", {"windowactivate", "--sync", *window});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(Above(StackingOrder(x_), *help, *window)) << x_.Tool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+
+    const ProgramResult ended = monitor.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+}
+
+TEST_F(TarvikrmOnADesktop, TheFirstDownKeyMovesToTheNextRow)
+{
+    WriteFileBytes(dir_.file("users"), "anna 0301 X.75\nbert 0302 X.75\n");
+    SimProcess sim({"--users", dir_.file("users"), "--log", dir_.file("log")});
+    ASSERT_TRUE(sim.Listening());
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    const auto window = x_.WaitForWindow(kMonitorTitle);
+    ASSERT_TRUE(window);
+    // The list shows the users in reverse order, the first row selected: "bert", then "anna".
+    ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(dir_.file("log")).find("NEXTUSER") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x_.Tool("xdotool", {"windowactivate", "--sync", *window});
+    x_.Tool("xdotool", {"key", "--window", *window, "Down"});
+    x_.Tool("xdotool", {"key", "--window", *window, "ctrl+d"});
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dir_.file("log")).find("CONNECT anna") != std::string::npos; }))
+        << ReadFileBytes(dir_.file("log")).substr(0, 400);
+
+    const ProgramResult ended = monitor.Stop(SIGTERM);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
 }
 
 }  // namespace

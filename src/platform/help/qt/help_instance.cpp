@@ -18,6 +18,11 @@
 namespace {
 
 constexpr const char* kInstanceProperty = "tarvikHelpInstance";
+
+// A window of its own that the window manager keeps in front of its owner (on X a plain window is
+// never transient for another), with the buttons of an ordinary window.
+constexpr Qt::WindowFlags kHelpWindowFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 constexpr const char* kKeysInstalledProperty = "tarvikHelpKeys";
 constexpr const char* kButtonConnectedProperty = "tarvikHelpButtonConnected";
 
@@ -182,10 +187,8 @@ void HelpInstance::Forget(QWidget* window)
 
 bool HelpInstance::Show(HelpPage page)
 {
-    if (!window_) {
-        window_ = new HelpWindow(library_, owner_);
-        window_->setWindowFlag(Qt::Window);
-    }
+    if (!window_)
+        window_ = new HelpWindow(library_, owner_, kHelpWindowFlags);
     window_->ShowPage(page);
     window_->show();
     window_->raise();
@@ -200,7 +203,7 @@ void HelpInstance::SetHelpWindowOwner(QWidget* owner)
     owner_ = owner;
     if (window_ && window_->parentWidget() != owner) {
         const bool shown = window_->isVisible();
-        window_->setParent(owner, Qt::Window);
+        window_->setParent(owner, kHelpWindowFlags);
         window_->setVisible(shown);
     }
 }

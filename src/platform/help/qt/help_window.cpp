@@ -17,8 +17,8 @@ QString FromUtf8(const std::string& text)
 
 }  // namespace
 
-HelpWindow::HelpWindow(const HelpLibrary& library, QWidget* parent)
-    : QWidget(parent, Qt::Window), library_(library)
+HelpWindow::HelpWindow(const HelpLibrary& library, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags | Qt::Window), library_(library)
 {
     setObjectName(QStringLiteral("helpWindow"));
     back_ = new QPushButton(QStringLiteral("&Zurück"), this);

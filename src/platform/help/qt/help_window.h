@@ -15,7 +15,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     // library must outlive the window.
-    explicit HelpWindow(const HelpLibrary& library, QWidget* parent = nullptr);
+    explicit HelpWindow(const HelpLibrary& library, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     // Shows page and makes it the newest step of the history (later steps are dropped); showing
     // the page that is already shown changes nothing.
