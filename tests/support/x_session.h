@@ -5,6 +5,7 @@
 // programs a test starts come up on it as on a desktop.
 #include "support/program_runner.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 #include <sys/types.h>
 
@@ -39,6 +40,8 @@ private:
     std::string why_;
     std::string display_;
     pid_t server_ = -1;
+    TempDir cache_;  // the window manager keeps its log and sessions there
+    ScopedEnv cacheEnv_{"XDG_CACHE_HOME", cache_.path()};
     BackgroundProgram windowManager_;
     std::optional<ScopedEnv> displayEnv_;
     std::optional<ScopedEnv> platformEnv_;
