@@ -155,7 +155,7 @@ TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
     const fs::path previous = fs::current_path();
     fs::current_path(home.path());
     const ProgramResult monitor =
-        RunProgram(Installed("bin/tarvikrm"), {"--screenshot", home.file("shot.png"), "--screenshot-after", "2"});
+        RunProgram(Installed("bin/tarvikrm"), {"--screenshot", home.file("shot.png"), "--screenshot-after", "3"});
     fs::current_path(previous);
 
     EXPECT_EQ(monitor.exitCode, 0) << monitor.err;
