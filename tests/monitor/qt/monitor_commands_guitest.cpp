@@ -2,6 +2,7 @@
 // menu, the autodial check box, and help owned by the monitor.
 #include "monitor/qt/monitor_window_fixture.h"
 
+#include "dialogs/qt/pipe_name_dialog.h"
 #include "monitor/qt/connection_list_view.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/help/qt/help_window.h"
@@ -251,6 +252,24 @@ TEST_F(MonitorCommandsGuiTest, TheListIsOneTabStopAndTheFirstDownKeyMoves)
     window->Command(270);
     QTest::keyClick(list->RightPane(), Qt::Key_Down);
     EXPECT_EQ(list->SelectedRow(), std::optional<std::size_t>(1));
+}
+
+TEST_F(MonitorCommandsGuiTest, ThePollGoesOnWhileThePipeNameDialogIsOpen)
+{
+    Open({"anna"});
+    window->PollTimer()->start();
+    std::size_t polls = 0;
+    QTimer::singleShot(1300, [&] {
+        for (const std::string& request : server.Requests())
+            polls += request.rfind("CHANNELSTATUS", 0) == 0 ? 1 : 0;
+        auto* dialog = qobject_cast<PipeNameDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->parentWidget(), window->Frame()) << "owned by the monitor's frame";
+        dialog->Command(pipe_name_control::kCancel);
+    });
+    window->Command(261);
+    EXPECT_GE(polls, 2u) << "a poll of both channels";
+    EXPECT_NE(state.commandPipeHandle, 0) << "Abbruch keeps the pipe";
 }
 
 }  // namespace
