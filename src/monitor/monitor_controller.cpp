@@ -1,5 +1,6 @@
 #include "monitor/monitor_controller.h"
 
+#include "monitor/call_log_csv.h"
 #include "monitor/capi_text_cache.h"
 #include "monitor/left_pane_fit.h"
 #include "monitor/row_update.h"
@@ -104,6 +105,7 @@ void MonitorController::QueryChannel(int channel, std::shared_ptr<const std::arr
         // A failed query leaves the sample as it was and changes nothing for this channel.
         if (result == os2::NO_ERROR)
             ChannelSampled(channel, (*previous)[static_cast<std::size_t>(channel)]);
+        FollowConnection(channel, result == os2::NO_ERROR);
         if (channel == 0)
             QueryChannel(1, previous);
         else
@@ -121,6 +123,49 @@ void MonitorController::ChannelSampled(int channel, const ChannelStatus& previou
     if (const auto bitmap = LedBitmapForState(live.state))
         SetLed(channel + 1, *bitmap, *bitmap == kLedGreen);
     view_.SetMeter(channel, MeterPosition(live.bytesPerSecond));
+}
+
+// The call log sees every sample the poll takes; it asks the server for nothing.
+void MonitorController::FollowConnection(int channel, bool sampled)
+{
+    if (!sampled) {
+        connections_.QueryFailed(channel);
+        return;
+    }
+    const ChannelStatus& live = state_.channelSamples[static_cast<std::size_t>(channel)];
+    if (const auto ended = connections_.Sampled(channel, live))
+        LogConnection(*ended);
+    // Number and protocol are the user list's: taken from the row while the connection runs, so
+    // that a row gone by the end (a rebuild) leaves them known.
+    LoggedConnection* running = connections_.Running(channel);
+    if (running && running->number.empty() && running->protocol.empty()) {
+        const auto row = std::find_if(rows_.begin(), rows_.end(),
+                                      [&](const ConnectionRecord& r) { return r.name == running->name; });
+        if (row != rows_.end()) {
+            running->number = row->number;
+            running->protocol = row->protocol;
+        }
+    }
+}
+
+void MonitorController::LogConnection(const LoggedConnection& connection)
+{
+    if (state_.settings.logEnabled == 0)
+        return;
+    const std::string capiText = CapiTextForLog(capiTexts_.LookUp(connection.capiStatus, state_.programPath));
+    callLog_.Append(CallLogFilePath(), CsvLine(CallLogFields(connection, capiText)));
+}
+
+std::string MonitorController::CallLogFilePath() const
+{
+    return CallLogPath(std::string_view(state_.settings.logFile, ::strnlen(state_.settings.logFile, sizeof state_.settings.logFile)),
+                       state_.configFilePath);
+}
+
+void MonitorController::EndMonitoring()
+{
+    for (const LoggedConnection& connection : connections_.MonitorEnds(state_.clock()))
+        LogConnection(connection);
 }
 
 void MonitorController::PollAnswered()

@@ -4,7 +4,9 @@
 // fake) shows what it decides. Every exchange with the server goes through one request queue:
 // with an ExchangeWaiter (the window's event loop) a handler only asks, and the poll, the rebuild
 // or the command goes on when the reply is there; without one each reply is waited for at once.
+#include "monitor/call_log_file.h"
 #include "monitor/capi_text_cache.h"
+#include "monitor/connection_life.h"
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/monitor_commands.h"
@@ -78,6 +80,13 @@ public:
     PipeRequestQueue& Requests() { return requests_; }
     bool PollPending() const { return pollPending_; }
 
+    // The monitor ends: connections still running go into the call log, marked as such.
+    void EndMonitoring();
+    // Records of the call log that could not be written since the start.
+    std::uint64_t LostLogRecords() const { return callLog_.LostRecords(); }
+    // Where the call log lies (logFile in the configuration directory unless absolute).
+    std::string CallLogFilePath() const;
+
     const std::vector<ConnectionRecord>& Rows() const { return rows_; }
     const std::array<LedRow, kLedCount>& Leds() const { return leds_; }
     const std::array<bool, kColumnCount>& HiddenColumns() const { return hidden_; }
@@ -88,6 +97,8 @@ private:
     void QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous);
     void ChannelSampled(int channel, const ChannelStatus& previous);
     void PollAnswered();
+    void FollowConnection(int channel, bool sampled);
+    void LogConnection(const LoggedConnection& connection);
     void AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first);
     void FinishRebuild(Rebuild& rebuild);
     void ReleaseChannelRow(const std::string& name);
@@ -109,6 +120,8 @@ private:
     bool pollPending_ = false;
     std::uint64_t rowsGeneration_ = 0;  // counts rebuilds, so that a late answer finds its rows gone
     CapiTextCache capiTexts_;
+    ConnectionLife connections_;
+    CallLogFile callLog_;
     // Last: it goes first, and no handler runs on a half-destroyed controller.
     PipeRequestQueue requests_;
 };

@@ -1,8 +1,10 @@
 #include "monitor/monitor_controller.h"
 
 #include "fake_monitor_view.h"
+#include "monitor/call_log_csv.h"
 #include "scripted_server.h"
 #include "shell/program_state.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -413,6 +415,64 @@ TEST_F(MonitorControllerTest, EveryRebuildRefitsTheLeftPaneUntilTheUserMovedTheB
     server.Stop();
     Tick();
     EXPECT_EQ(view.splitPosition, 200) << "the user's place of the bar stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MonitorControllerTest, DialsHangUpsAndFailedDialsGoIntoTheCallLogWhileLoggingIsOn)
+{
+    TempDir config;
+    state.configFilePath = config.file("tarvikrm.INI");
+    std::snprintf(state.settings.logFile, sizeof state.settings.logFile, "%s", "calls.csv");
+    state.settings.logEnabled = 1;
+    StartServer({"A", "B"});
+    controller.Initialise();
+    Tick();
+    server.ClearRequests();
+    const auto set = [&](int channel, std::string user, char state_, std::int32_t seconds, std::uint32_t capi = 0) {
+        ChannelLine line = Connected(std::move(user), 4096u * static_cast<std::uint32_t>(seconds), seconds);
+        line.state = state_;
+        line.capi = capi;
+        server.SetChannel(channel, line);
+        Tick();
+    };
+    set(0, "A", 'Y', 0);  // dial, connect, hang-up
+    set(0, "A", 'G', 1);
+    set(0, "A", 'R', 2, 0x3490);
+    set(1, "B", 'Y', 0);  // a dial that fails
+    set(1, "B", 'R', 0, 0x34A2);
+    state.settings.logEnabled = 0;  // a call while logging is off leaves no trace
+    set(0, "B", 'G', 1);
+    set(0, "B", 'R', 1);
+    state.settings.logEnabled = 1;
+    set(1, "A", 'G', 3);  // still up when the monitor ends
+    controller.EndMonitoring();
+    controller.EndMonitoring();
+
+    EXPECT_TRUE(server.Commands().empty()) << "the call log asks the server for nothing";
+    std::vector<std::vector<std::string>> lines;
+    ReadCsvLines(ReadFileBytes(config.file("calls.csv")), lines);
+    ASSERT_EQ(lines.size(), 4u);
+    const auto field = [&](std::size_t line, CallLogField f) { return lines[line][static_cast<std::size_t>(f)]; };
+    const std::vector<std::vector<std::string>> expected = {
+        // name, number, channel, seconds, kB received, CAPI status, note
+        {"A", "03011", "1", "2", "8", "3490", ""},
+        {"B", "03012", "2", "0", "0", "34A2", ""},
+        {"A", "03011", "2", "3", "12", "0000", "Monitor beendet"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(lines[i + 1].size(), kCallLogFieldCount);
+        EXPECT_EQ((std::vector<std::string>{field(i + 1, CallLogField::name), field(i + 1, CallLogField::number),
+                                            field(i + 1, CallLogField::bChannel), field(i + 1, CallLogField::seconds),
+                                            field(i + 1, CallLogField::rxKB), field(i + 1, CallLogField::capiStatus),
+                                            field(i + 1, CallLogField::note)}),
+                  expected[i]);
+    }
+    EXPECT_EQ(field(1, CallLogField::protocol), "X.75");
+    EXPECT_EQ(controller.LostLogRecords(), 0u);
 }
 
 }  // namespace

@@ -339,6 +339,7 @@ QMenu* MonitorWindow::OpenPopupMenu()
 void MonitorWindow::CloseRequested()
 {
     SavePlacement(frame_.get(), list_, state_.settings.mainPlacement);
+    controller_->EndMonitoring();
     QCoreApplication::quit();
 }
 
