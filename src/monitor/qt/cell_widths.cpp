@@ -12,6 +12,9 @@ int CellWidths::TextWidth(std::size_t column, const QString& text)
     if (found != known.constEnd())
         return *found;
     const int width = measure_(column, text);
+    // Counters and times bring new texts every second: what was measured long ago goes.
+    if (static_cast<std::size_t>(known.size()) >= std::max(kMeasuredRows, rows_.size()) * 2)
+        known.clear();
     known.insert(text, width);
     return width;
 }
@@ -31,8 +34,9 @@ void CellWidths::RowsReset() { current_ = false; }
 
 void CellWidths::RowChanged(std::size_t row)
 {
-    if (current_ && row < rows_.size())
-        MeasureRow(row);
+    // Measured when the widths are asked for, which most changes never cause.
+    if (current_ && row < rows_.size() && std::find(changed_.begin(), changed_.end(), row) == changed_.end())
+        changed_.push_back(row);
 }
 
 void CellWidths::Forget()
@@ -61,8 +65,13 @@ void CellWidths::MeasureRow(std::size_t row)
 
 void CellWidths::BringUpToDate()
 {
-    if (current_)
+    if (current_) {
+        for (const std::size_t row : changed_)
+            MeasureRow(row);
+        changed_.clear();
         return;
+    }
+    changed_.clear();
     // Rows further down count once a sample changed them; a list of many thousand new users
     // would otherwise be measured text by text.
     rows_.assign(static_cast<std::size_t>(model_.rowCount()), RowWidths{});

@@ -44,5 +44,6 @@ private:
     std::array<QHash<QString, int>, kColumnCount> known_;
     std::vector<RowWidths> rows_;
     std::optional<RowWidths> newRow_;  // the widths of a row that shows only its user entry
+    std::vector<std::size_t> changed_;  // rows to measure again
     bool current_ = false;
 };
