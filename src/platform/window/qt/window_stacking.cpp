@@ -6,7 +6,6 @@
 
 #ifdef TARVIK_HAVE_XCB
 #include <QDeadlineTimer>
-#include <QSet>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -69,7 +68,8 @@ bool ManagerKeepsAbove(xcb_connection_t* connection, xcb_window_t root)
     return std::find(list, list + count, above) != list + count;
 }
 
-// Whether a viewable window of another program is above window among the root's children.
+// Whether a viewable window of another program is above window among the root's children. Every
+// window this program made, Qt's own hidden ones too, has an id from this connection's range.
 bool CoveredByOthers(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
 {
     const ReplyPointer<xcb_query_tree_reply_t> tree(
@@ -81,14 +81,10 @@ bool CoveredByOthers(xcb_connection_t* connection, xcb_window_t root, xcb_window
     const xcb_window_t* own = std::find(children, children + count, window);
     if (own == children + count)
         return false;  // not a child of the root: something else manages the stacking
-    QSet<xcb_window_t> ours;
-    for (const QWindow* top : QGuiApplication::topLevelWindows()) {
-        if (top->handle())
-            ours.insert(static_cast<xcb_window_t>(top->winId()));
-    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     std::vector<xcb_get_window_attributes_cookie_t> cookies;
     for (const xcb_window_t* above = own + 1; above != children + count; ++above) {
-        if (!ours.contains(*above))
+        if ((*above & ~setup->resource_id_mask) != setup->resource_id_base)
             cookies.push_back(xcb_get_window_attributes(connection, *above));
     }
     bool covered = false;
