@@ -18,6 +18,7 @@
 #include "shell/qt/resource_builder.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QScreen>
@@ -184,8 +185,11 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
 
     model_->SetRowIcons(LoadIcon(ResourceIdOf(kRowIconRed)), LoadIcon(ResourceIdOf(kRowIconYellow)),
                         LoadIcon(ResourceIdOf(kRowIconGreen)));
-    for (const LedBitmap bitmap : kLedBitmaps)
+    for (const LedBitmap bitmap : kLedBitmaps) {
         bitmaps_[bitmap] = WithoutBackground(LoadBitmap(ResourceIdOf(bitmap)));
+        const QBitmap opaque = bitmaps_[bitmap].mask();
+        lampShapes_[bitmap] = opaque.isNull() ? QRegion(bitmaps_[bitmap].rect()) : QRegion(opaque);
+    }
 
     const std::array<ResourceId, kLedCount> ledIds{monitor_control::kPipeLed, monitor_control::kChannel1Led,
                                                    monitor_control::kChannel2Led};
@@ -194,10 +198,11 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         if (!leds_[i])
             return false;
         leds_[i]->setFixedSize(14, 14);
-        // The lamp paints its own background, so a blink repaints the lamp alone and not the
-        // caption and the box behind it.
+        // The lamp paints its own background within its shape, so a blink repaints the lamp
+        // alone and not the caption and the box behind it, which show around the shape.
         leds_[i]->setAutoFillBackground(true);
         leds_[i]->setPixmap(bitmaps_[kLedRed]);
+        leds_[i]->setMask(lampShapes_[kLedRed]);
         shownLeds_[i] = kLedRed;
     }
     PlaceLeds();
@@ -356,6 +361,8 @@ void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
         return;
     shownLeds_[i] = bitmap;
     leds_[i]->setPixmap(bitmaps_[bitmap]);
+    if (leds_[i]->mask() != lampShapes_[bitmap])
+        leds_[i]->setMask(lampShapes_[bitmap]);
 }
 
 void MonitorWindow::SetMeter(int channel, int position)

@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QRegion>
 
 #include <array>
 #include <map>
@@ -125,6 +126,7 @@ private:
     QTimer* blinkTimer_ = nullptr;
     QTimer* pollTimer_ = nullptr;
     std::map<LedBitmap, QPixmap> bitmaps_;
+    std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture
     // At the first start (no saved placement) the frame is sized to the server's rows until it
     // has shown some, or the user has sized it; the size it was given last.
     bool fitFrameToRows_ = false;

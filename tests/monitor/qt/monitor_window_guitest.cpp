@@ -344,6 +344,29 @@ TEST_F(MonitorWindowTest, ATickRepaintsTheLampsAndValuesThatChangedAndNothingBeh
     EXPECT_EQ(leftPane.paints, 0);
 }
 
+// Painting its own background for quick blinks, a lamp still lets the caption box show around
+// its round picture.
+TEST_F(MonitorWindowTest, ALampCoversOnlyItsPicture)
+{
+    Open();
+    for (int led = 0; led < kLedCount; ++led) {
+        QLabel* lamp = window->Led(led);
+        const QRect place = lamp->geometry();
+        const QImage shown = window->Dialog()->grab(place).toImage();
+        lamp->hide();
+        const QImage behind = window->Dialog()->grab(place).toImage();
+        lamp->show();
+        const QImage picture = lamp->pixmap().toImage();
+        for (int y = 0; y < place.height(); ++y) {
+            for (int x = 0; x < place.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 0) {
+                    ASSERT_EQ(shown.pixel(x, y), behind.pixel(x, y)) << "lamp " << led << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // The column widths the list keeps are the ones the view measures itself from every row.
 TEST_F(MonitorWindowTest, ColumnWidthsAreTheViewsOwnMeasureOfTheWidestValue)
 {
