@@ -39,7 +39,7 @@ void PipeRequestQueue::ClosePipe()
 // no exchange of its own, so that the order stays the queue's and the stack stays flat.
 void PipeRequestQueue::Pump()
 {
-    if (pumping_)
+    if (pumping_ || awaitingTurn_)
         return;
     pumping_ = true;
     for (;;) {
@@ -57,8 +57,19 @@ void PipeRequestQueue::Pump()
         current_ = std::move(waiting_.front());
         waiting_.pop_front();
         exchange_ = std::make_unique<PipeExchange>(pipe_.Name(), pipe_.handle, current_.text, pipe_.ReplyTimeout());
-        if (!waiter_)
+        if (!waiter_) {
             RunToEnd(*exchange_);
+        } else if (exchange_->Finished()) {
+            // Answered (or failed) before anything waited: a fast server can do that again and
+            // again over a long run, so the handler waits its turn, and the event loop gets one
+            // between any two exchanges.
+            awaitingTurn_ = true;
+            waiter_->Soon([this] {
+                awaitingTurn_ = false;
+                Pump();
+            });
+            break;
+        }
     }
     pumping_ = false;
 }

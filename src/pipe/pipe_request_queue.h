@@ -13,12 +13,14 @@
 #include <string>
 
 // Watches one descriptor for the exchange in flight: calls ready once it is ready for the wait
-// asked for, or once the deadline has come, whichever is first. A new Watch replaces the old one.
+// asked for, or once the deadline has come, whichever is first. Soon calls ready once whatever
+// else waits has had its turn. A new Watch or Soon replaces the old one; Unwatch drops it.
 class ExchangeWaiter {
 public:
     virtual ~ExchangeWaiter() = default;
     virtual void Watch(int descriptor, PipeExchange::Wait wait, PipeClock::time_point deadline,
                        std::function<void()> ready) = 0;
+    virtual void Soon(std::function<void()> ready) = 0;
     virtual void Unwatch() = 0;
 };
 
@@ -62,6 +64,7 @@ private:
     std::deque<PipeRequest> waiting_;
     std::unique_ptr<PipeExchange> exchange_;
     PipeRequest current_;
+    bool awaitingTurn_ = false;  // an exchange that ended at once waits for the waiter's Soon
     bool pumping_ = false;
     bool handling_ = false;
     std::deque<PipeRequest> runNext_;  // asked by the handler that runs now

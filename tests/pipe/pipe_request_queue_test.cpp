@@ -26,6 +26,11 @@ public:
         deadline_ = deadline;
         ready_ = std::move(ready);
     }
+    void Soon(std::function<void()> ready) override
+    {
+        descriptor_ = -1;
+        ready_ = std::move(ready);
+    }
     void Unwatch() override { ready_ = nullptr; }
 
     bool Watching() const { return static_cast<bool>(ready_); }
@@ -33,6 +38,11 @@ public:
     void FireWhenReady()
     {
         ASSERT_TRUE(Watching());
+        if (descriptor_ < 0) {
+            std::function<void()> soon = std::move(ready_);
+            soon();
+            return;
+        }
         pollfd wait{descriptor_, POLLIN, 0};
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - PipeClock::now());
         ::poll(&wait, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
@@ -132,6 +142,19 @@ TEST_F(PipeRequestQueueTest, ClosingThePipeEndsTheExchangeInFlightAndItsLateRepl
     queue.Ask(Logged("B"));
     waiter.FireWhenReady();
     EXPECT_EQ(answers.back(), "B=0:fresh");
+}
+
+TEST_F(PipeRequestQueueTest, AnAnswerThatIsThereAtOnceStillWaitsForTheEventLoopsTurn)
+{
+    // Without a server every open fails at once: each answer is ready before Ask returns.
+    queue.Ask(Logged("A"));
+    queue.Ask(Logged("B"));
+    EXPECT_TRUE(answers.empty());
+    waiter.FireWhenReady();
+    EXPECT_EQ(answers, (std::vector<std::string>{"A=230:"}));
+    waiter.FireWhenReady();
+    EXPECT_EQ(answers, (std::vector<std::string>{"A=230:", "B=230:"}));
+    EXPECT_TRUE(queue.Idle());
 }
 
 TEST_F(PipeRequestQueueTest, WithoutAWaiterEveryRequestIsAnsweredBeforeAskReturns)

@@ -31,6 +31,15 @@ void EventLoopWaiter::Watch(int descriptor, PipeExchange::Wait wait, PipeClock::
     deadline_.start(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds{0}));
 }
 
+// The deadline timer at 0: it fires once the event loop has handled what waits already.
+void EventLoopWaiter::Soon(std::function<void()> ready)
+{
+    if (notifier_)
+        notifier_->setEnabled(false);
+    ready_ = std::move(ready);
+    deadline_.start(0);
+}
+
 void EventLoopWaiter::Unwatch()
 {
     // Disabled before the exchange may close its descriptor: a closed one must not stay watched.

@@ -19,6 +19,7 @@ public:
 
     void Watch(int descriptor, PipeExchange::Wait wait, PipeClock::time_point deadline,
                std::function<void()> ready) override;
+    void Soon(std::function<void()> ready) override;
     void Unwatch() override;
 
 private:
