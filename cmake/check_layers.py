@@ -14,6 +14,7 @@ LAYERS = [
     ("src/platform/*", 0),
     # Shared records and the program-wide state that holds them.
     ("src/config/settings.h", 1),
+    ("src/config/extra_settings.h", 1),
     ("src/config/window_placement.h", 1),
     ("src/pipe/command_pipe.h", 1),
     ("src/pipe/server_records.h", 1),

@@ -180,15 +180,24 @@ void MonitorController::PollAnswered()
         lastPipeHandle_ = state_.commandPipeHandle;
     }
     if (lastPipeHandle_ == state_.commandPipeHandle) {
-        pollPending_ = false;
+        PollFinished();
         return;
     }
     // Part of the tick: the next one waits until the list is read.
     RebuildConnectionList([this] {
         lastPipeHandle_ = state_.commandPipeHandle;
-        pollPending_ = false;
+        PollFinished();
     });
 }
+
+void MonitorController::PollFinished()
+{
+    pollPending_ = false;
+    if (pollObserver_)
+        pollObserver_();
+}
+
+std::string MonitorController::CapiText(std::int32_t code) { return capiTexts_.LookUp(code, state_.programPath); }
 
 void MonitorController::Activated(bool active)
 {
@@ -375,6 +384,23 @@ void MonitorController::AutodialClicked()
                                view_.SetAutodialCheck(answered.autodial);
                            view_.RefreshRow(row, RowRefresh::reposition);
                        });
+}
+
+void MonitorController::SwitchAutodialOff(const std::string& name)
+{
+    const std::uint64_t generation = rowsGeneration_;
+    AskSetUserAutodial(requests_, name, false, [this, name, generation](os2::Result result) {
+        if (result != os2::NO_ERROR || generation != rowsGeneration_)
+            return;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row].name != name)
+                continue;
+            rows_[row].autodial = kAutodialOff;
+            if (Selected() == row)
+                view_.SetAutodialCheck(kAutodialOff);
+            view_.RefreshRow(row, RowRefresh::reposition);
+        }
+    });
 }
 
 void MonitorController::Command(ResourceId id)

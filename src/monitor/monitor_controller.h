@@ -71,6 +71,10 @@ public:
     void Dial();
     void HangUp();
     void AutodialClicked();
+    // Asks the server to switch the user's autodial off; once it agrees, the user's rows know it.
+    void SwitchAutodialOff(const std::string& name);
+    // Runs once at the end of every poll, after the LEDs and any rebuild the poll caused.
+    void SetPollObserver(std::function<void()> observer) { pollObserver_ = std::move(observer); }
     // A command of a menu, an accelerator or a button; pop-up items are translated first.
     void Command(ResourceId id);
     // What the menus show for the selected row and the current settings.
@@ -91,6 +95,8 @@ public:
     const std::array<LedRow, kLedCount>& Leds() const { return leds_; }
     const std::array<bool, kColumnCount>& HiddenColumns() const { return hidden_; }
     bool FitOnActivate() const { return fitOnActivate_; }
+    // The text the rows show for a CAPI code.
+    std::string CapiText(std::int32_t code);
 
 private:
     struct Rebuild;
@@ -99,6 +105,7 @@ private:
     void PollAnswered();
     void FollowConnection(int channel, bool sampled);
     void LogConnection(const LoggedConnection& connection);
+    void PollFinished();
     void AskNextUser(std::shared_ptr<Rebuild> rebuild, bool first);
     void FinishRebuild(Rebuild& rebuild);
     void ReleaseChannelRow(const std::string& name);
@@ -122,6 +129,7 @@ private:
     CapiTextCache capiTexts_;
     ConnectionLife connections_;
     CallLogFile callLog_;
+    std::function<void()> pollObserver_;
     // Last: it goes first, and no handler runs on a half-destroyed controller.
     PipeRequestQueue requests_;
 };

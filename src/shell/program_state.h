@@ -1,6 +1,7 @@
 #pragma once
 // What the whole program shares: the configuration, the command pipe handle and the two channel
 // samples. The program entry makes one; tests make their own.
+#include "config/extra_settings.h"
 #include "config/settings.h"
 #include "pipe/command_pipe.h"
 #include "pipe/server_records.h"
@@ -12,6 +13,7 @@
 
 struct ProgramState {
     Settings settings;
+    ExtraSettings extras;  // kept in applications of their own beside the settings
     PipeHandle commandPipeHandle = 0;
     std::array<ChannelStatus, 2> channelSamples;
     CalendarClock clock = SystemCalendarSeconds;

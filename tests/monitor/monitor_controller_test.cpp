@@ -476,3 +476,23 @@ TEST_F(MonitorControllerTest, DialsHangUpsAndFailedDialsGoIntoTheCallLogWhileLog
 }
 
 }  // namespace
+TEST_F(MonitorControllerTest, SwitchingAutodialOffMarksTheUsersRowsOnlyWhenTheServerAgrees)
+{
+    StartServer({"A", "B"});
+    controller.Initialise();
+    int polls = 0;
+    controller.SetPollObserver([&] { ++polls; });
+    Tick();
+    Tick();
+    EXPECT_EQ(polls, 2);
+
+    view.SelectRow(0);
+    server.ClearRequests();
+    controller.SwitchAutodialOff("B");
+    EXPECT_EQ(controller.Rows()[0].autodial, kAutodialOff);
+    EXPECT_EQ(view.check, kAutodialOff);
+    server.SetCommandReply("timeout");
+    controller.SwitchAutodialOff("A");
+    EXPECT_EQ(controller.Rows()[1].autodial, kAutodialUndetermined);
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CHANGEUSER B AUTODIAL OFF", "CHANGEUSER A AUTODIAL OFF"}));
+}

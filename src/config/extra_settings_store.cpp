@@ -1,0 +1,137 @@
+#include "config/extra_settings_store.h"
+
+#include "platform/os/ascii_text.h"
+#include "platform/os/profile.h"
+
+#include <string>
+
+namespace {
+
+// Opens the profile for one load or save and closes it again.
+class OpenProfile {
+public:
+    explicit OpenProfile(const std::string& path) : hini_(PrfOpenProfile(path)) {}
+    ~OpenProfile()
+    {
+        if (hini_ != 0)
+            PrfCloseProfile(hini_);
+    }
+    OpenProfile(const OpenProfile&) = delete;
+    OpenProfile& operator=(const OpenProfile&) = delete;
+    HINI Handle() const { return hini_; }
+
+private:
+    HINI hini_;
+};
+
+bool QueryFlag(HINI hini, const char* application, const char* key, bool fallback)
+{
+    char text[8] = {};
+    PrfQueryProfileString(hini, application, key, fallback ? "TRUE" : "FALSE", text, sizeof text);
+    return EqualsIgnoringCase(text, "TRUE");
+}
+
+std::uint32_t QueryUnsigned(HINI hini, const char* application, const char* key)
+{
+    const std::int32_t value = PrfQueryProfileInt(hini, application, key, 0);
+    return value > 0 ? static_cast<std::uint32_t>(value) : 0;
+}
+
+bool WriteFlag(HINI hini, const char* application, const char* key, bool value)
+{
+    return PrfWriteProfileString(hini, application, key, value ? "TRUE" : "FALSE");
+}
+
+bool WriteNumber(HINI hini, const char* application, const char* key, std::int64_t value)
+{
+    return PrfWriteProfileString(hini, application, key, std::to_string(value).c_str());
+}
+
+struct FlagKey {
+    const char* key;
+    bool ExtraSettings::*field;
+};
+
+constexpr FlagKey kExtraFlags[] = {
+    {"NotifyConnectionUp", &ExtraSettings::notifyConnectionUp},
+    {"NotifyConnectionEnded", &ExtraSettings::notifyConnectionEnded},
+    {"NotifyConnectionFailed", &ExtraSettings::notifyConnectionFailed},
+    {"NotifyServerLost", &ExtraSettings::notifyServerLost},
+    {"NotifyServerBack", &ExtraSettings::notifyServerBack},
+    {"HideOnClose", &ExtraSettings::hideOnClose},
+};
+
+}  // namespace
+
+ExtraSettings LoadExtraSettings(const std::string& path)
+{
+    ExtraSettings extras;
+    const OpenProfile profile(path);
+    if (profile.Handle() == 0)
+        return extras;
+    for (const FlagKey& flag : kExtraFlags)
+        extras.*flag.field = QueryFlag(profile.Handle(), kExtrasApplication, flag.key, extras.*flag.field);
+    extras.dailyCostLimit = QueryUnsigned(profile.Handle(), kExtrasApplication, "DailyCostLimit");
+    return extras;
+}
+
+bool SaveExtraSettings(const ExtraSettings& extras, const std::string& path)
+{
+    const OpenProfile profile(path);
+    if (profile.Handle() == 0)
+        return false;
+    for (const FlagKey& flag : kExtraFlags)
+        if (!WriteFlag(profile.Handle(), kExtrasApplication, flag.key, extras.*flag.field))
+            return false;
+    return WriteNumber(profile.Handle(), kExtrasApplication, "DailyCostLimit", extras.dailyCostLimit);
+}
+
+CostDayRecord LoadCostDay(const std::string& path)
+{
+    CostDayRecord record;
+    const OpenProfile profile(path);
+    if (profile.Handle() == 0)
+        return record;
+    const HINI hini = profile.Handle();
+    record.day = PrfQueryProfileInt(hini, kCostDayApplication, "Day", 0);
+    record.closedCosts = QueryUnsigned(hini, kCostDayApplication, "Costs");
+    record.warned = QueryFlag(hini, kCostDayApplication, "Warned", false);
+    record.reached = QueryFlag(hini, kCostDayApplication, "Reached", false);
+    // The names, each ended by a zero byte: they are the server's bytes and may hold anything else.
+    std::string names(64 * 1024, '\0');
+    std::uint32_t length = static_cast<std::uint32_t>(names.size());
+    if (PrfQueryProfileData(hini, kCostDayApplication, "AutodialOff", names.data(), &length)) {
+        names.resize(length);
+        std::size_t start = 0;
+        for (std::size_t end = names.find('\0'); end != std::string::npos; end = names.find('\0', start)) {
+            record.autodialSwitchedOff.push_back(names.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return record;
+}
+
+bool SaveCostDay(const CostDayRecord& record, const std::string& path)
+{
+    const OpenProfile profile(path);
+    if (profile.Handle() == 0)
+        return false;
+    const HINI hini = profile.Handle();
+    std::string names;
+    for (const std::string& name : record.autodialSwitchedOff) {
+        names += name;
+        names.push_back('\0');
+    }
+    if (!WriteNumber(hini, kCostDayApplication, "Day", record.day) ||
+        !WriteNumber(hini, kCostDayApplication, "Costs", record.closedCosts) ||
+        !WriteFlag(hini, kCostDayApplication, "Warned", record.warned) ||
+        !WriteFlag(hini, kCostDayApplication, "Reached", record.reached))
+        return false;
+    if (names.empty()) {
+        // No key for nobody; removing a key that is not there may report nothing written.
+        PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", nullptr, 0);
+        return true;
+    }
+    return PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", names.data(),
+                               static_cast<std::uint32_t>(names.size()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Loading and saving ExtraSettings (application "Extras") and the cost day (application
+// "CostDay") in the monitor's profile. Missing keys give the defaults, so a profile written
+// before these existed loads unchanged.
+#include "config/extra_settings.h"
+
+#include <string>
+
+inline constexpr const char* kExtrasApplication = "Extras";
+inline constexpr const char* kCostDayApplication = "CostDay";
+
+// Defaults when the profile cannot be opened or a key is missing.
+ExtraSettings LoadExtraSettings(const std::string& path);
+bool SaveExtraSettings(const ExtraSettings& extras, const std::string& path);
+
+CostDayRecord LoadCostDay(const std::string& path);
+bool SaveCostDay(const CostDayRecord& record, const std::string& path);
