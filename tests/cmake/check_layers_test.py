@@ -6,9 +6,9 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("check_layers", sys.argv.pop(1))
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+module_source = importlib.util.spec_from_file_location("check_layers", sys.argv.pop(1))
+check_layers = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(check_layers)
 
 
 def tree(test, files):
