@@ -35,7 +35,7 @@ long long MsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-TEST(TarvikrmOnADesktop, AgainstASilentServerTheMenuOpensAndCtrlXEndsTheProgramWhileARequestWaits)
+TEST(TarvikrmOnADesktopAgainstASilentServer, TheMenuOpensAndCtrlXEndsTheProgramWhileARequestWaits)
 {
     TempPipeRoot pipeRoot;
     XSession x(true);
