@@ -82,14 +82,20 @@ std::string Hex4(std::int32_t code)
 
 }  // namespace
 
-const std::string& CallLogHeader()
+const CallLogLine& CallLogTitles()
 {
-    static const std::string header = [] {
+    static const CallLogLine titles = [] {
         CallLogLine fields;
         for (std::size_t i = 0; i < kCallLogFieldCount; ++i)
             fields[i] = kHeader[i];
-        return CsvLine(fields);
+        return fields;
     }();
+    return titles;
+}
+
+const std::string& CallLogHeader()
+{
+    static const std::string header = CsvLine(CallLogTitles());
     return header;
 }
 

@@ -31,7 +31,8 @@ enum class CallLogField : std::size_t {
 
 using CallLogLine = std::array<std::string, kCallLogFieldCount>;
 
-// The header line, CR LF included.
+// The header's fields (the columns' titles) and the header line, CR LF included.
+const CallLogLine& CallLogTitles();
 const std::string& CallLogHeader();
 
 // "2026-12-18T20:31:05+01:00" for calendar second t in the local time zone.

@@ -8,7 +8,7 @@ namespace {
 
 using namespace command_id;
 
-constexpr std::array<std::pair<ResourceId, ResourceId>, 22> kPopupToMenuBar{{
+constexpr std::array<std::pair<ResourceId, ResourceId>, 23> kPopupToMenuBar{{
     {kPopupDial, kDial},
     {kPopupHangUp, kHangUp},
     {kPopupColumnTitles, kColumnTitles},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<ResourceId, ResourceId>, 22> kPopupToMenuBar{{
     {kPopupKeysHelp, kKeysHelp},
     {kPopupProductInfo, kProductInfo},
     {kPopupQuit, kQuit},
+    {kPopupCallLog, kCallLog},
 }};
 
 // The dial and hang-up items: texts with the selected row's name, dial for a row that is not

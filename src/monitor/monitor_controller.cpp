@@ -444,6 +444,9 @@ void MonitorController::Command(ResourceId id)
     case kProductInfo:
         view_.RunProductInfoDialog();
         return;
+    case kCallLog:
+        view_.ShowCallLog();
+        return;
     case kAlwaysOnTop:
         state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
         view_.KeepOnTop(state_.settings.alwaysOnTop != 0);

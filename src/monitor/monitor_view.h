@@ -62,4 +62,6 @@ public:
     // (1 OK, 2 cancelled).
     virtual int RunPipeNameDialog() = 0;
     virtual int RunProductInfoDialog() = 0;
+    // The call log window: opened, or brought to the front when it is open.
+    virtual void ShowCallLog() = 0;
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr HelpSubtableEntry Same(ResourceId id) { return {id, id}; }
 
 // The monitor window: every control and menu item with help has the panel of its own number.
-constexpr std::array<HelpSubtableEntry, 32> kMonitorSubtable{{
+constexpr std::array<HelpSubtableEntry, 33> kMonitorSubtable{{
     Same(monitor_control::kList), Same(monitor_control::kDialButton), Same(monitor_control::kHangUpButton),
     Same(monitor_control::kAutodialBox), Same(command_id::kFileMenu), Same(command_id::kQuit),
     Same(command_id::kConnectionMenu), Same(command_id::kDial), Same(command_id::kHangUp),
@@ -21,7 +21,7 @@ constexpr std::array<HelpSubtableEntry, 32> kMonitorSubtable{{
     Same(command_id::kShowDuration), Same(command_id::kShowRate), Same(command_id::kShowCosts),
     Same(command_id::kShowCapiStatus), Same(command_id::kAlwaysOnTop), Same(command_id::kHelpMenu),
     Same(command_id::kHelpIndex), Same(command_id::kExtendedHelp), Same(command_id::kHelpOnHelp),
-    Same(command_id::kKeysHelp), Same(command_id::kProductInfo),
+    Same(command_id::kKeysHelp), Same(command_id::kProductInfo), Same(command_id::kCallLog),
 }};
 
 constexpr std::array<HelpSubtableEntry, 1> kProductInfoSubtable{{

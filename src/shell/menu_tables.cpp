@@ -39,6 +39,8 @@ const MenuItemTemplate kDisplayItems[] = {
 const MenuItemTemplate kWindowItems[] = {
     {command_id::kColumnsMenu, "~Anzeige", kDisplayItems},
     {command_id::kAlwaysOnTop, "Immer im ~Vordergrund", {}},
+    kSeparator,
+    {command_id::kCallLog, "Verbindungs~protokoll", {}},
 };
 
 const MenuItemTemplate kHelpItems[] = {
@@ -90,6 +92,7 @@ const MenuItemTemplate kPopupItems[] = {
     kSeparator,
     {command_id::kPopupColumnsMenu, "~Anzeige", kPopupDisplayItems},
     {command_id::kPopupAlwaysOnTop, "Immer im ~Vordergrund", {}},
+    {command_id::kPopupCallLog, "Verbindungs~protokoll", {}},
     kSeparator,
     {command_id::kPopupHelpMenu, "~Hilfe", kPopupHelpItems},
     kSeparator,

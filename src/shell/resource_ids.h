@@ -59,6 +59,7 @@ inline constexpr ResourceId kFirstColumn = kShowStatus;
 inline constexpr ResourceId kLastColumn = kShowCapiStatus;
 inline constexpr ResourceId kHangUp = 282;
 inline constexpr ResourceId kColumnTitles = 283;
+inline constexpr ResourceId kCallLog = 284;
 // Pop-up menu 258: ids of its own, each carried out as a menu bar command.
 inline constexpr ResourceId kPopupDial = 457;
 inline constexpr ResourceId kPopupHangUp = 458;
@@ -74,6 +75,7 @@ inline constexpr ResourceId kPopupHelpOnHelp = 477;
 inline constexpr ResourceId kPopupKeysHelp = 478;
 inline constexpr ResourceId kPopupProductInfo = 479;
 inline constexpr ResourceId kPopupQuit = 480;
+inline constexpr ResourceId kPopupCallLog = 481;
 }  // namespace command_id
 
 // ---- controls; an id is unique within its dialog only ---------------------------------------
@@ -129,6 +131,7 @@ inline constexpr ResourceId kMonitorTitle = 1;
 inline constexpr ResourceId kProductInfoTitle = 2;
 inline constexpr ResourceId kConfigPathTitle = 3;
 inline constexpr ResourceId kPipeNameTitle = 4;
+inline constexpr ResourceId kCallLogTitle = 6;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;
@@ -189,4 +192,5 @@ inline constexpr std::uint16_t kList = 1000;
 inline constexpr std::uint16_t kConfigPath = 1700;
 inline constexpr std::uint16_t kPipeName = 2000;
 inline constexpr std::uint16_t kProductInfo = 3000;
+inline constexpr std::uint16_t kCallLog = 4000;  // the call log window
 }  // namespace help_panel

@@ -4,6 +4,7 @@
 #include "dialogs/qt/dialog_services.h"
 #include "dialogs/qt/pipe_name_dialog.h"
 #include "dialogs/qt/product_info_dialog.h"
+#include "monitor/qt/call_log_window.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/connection_list_view.h"
 #include "monitor/qt/lamp_picture.h"
@@ -479,6 +480,21 @@ int MonitorWindow::RunPipeNameDialog() { return ::RunPipeNameDialog(dialog_, sta
 int MonitorWindow::RunProductInfoDialog()
 {
     return ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help());
+}
+
+CallLogWindow* MonitorWindow::CallLog() const { return callLog_; }
+
+void MonitorWindow::ShowCallLog()
+{
+    if (!callLog_) {
+        MonitorController* controller = controller_.get();
+        callLog_ = new CallLogWindow(controller->CallLogFilePath(), [controller] { return controller->LostLogRecords(); },
+                                     Help(), frame_.get());
+        callLog_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    callLog_->show();
+    callLog_->raise();
+    callLog_->activateWindow();
 }
 
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance,

@@ -9,11 +9,13 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QRegion>
+#include <QPointer>
 
 #include <array>
 #include <map>
 #include <memory>
 
+class CallLogWindow;
 class ConnectionListModel;
 class HelpInstance;
 class ConnectionListView;
@@ -98,6 +100,8 @@ public:
     void DisplayHelp(std::uint16_t panel) override;
     int RunPipeNameDialog() override;
     int RunProductInfoDialog() override;
+    void ShowCallLog() override;
+    CallLogWindow* CallLog() const;  // the open call log window, or none
 
 private:
     class FrameWindow;
@@ -127,6 +131,7 @@ private:
     QTimer* pollTimer_ = nullptr;
     std::map<LedBitmap, QPixmap> bitmaps_;
     std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture
+    QPointer<CallLogWindow> callLog_;  // while it is open
     // At the first start (no saved placement) the frame is sized to the server's rows until it
     // has shown some, or the user has sized it; the size it was given last.
     bool fitFrameToRows_ = false;

@@ -69,6 +69,17 @@ bool SavePicture(QWidget* window, const QString& file)
     return false;
 }
 
+// A window of its own that the command opened beside the frame (not modal, not a menu).
+QWidget* OpenedOwnedWindow(QWidget* frame)
+{
+    QWidget* opened = nullptr;
+    for (QWidget* child : frame->findChildren<QWidget*>()) {
+        if (child->isWindow() && child->isVisible() && !qobject_cast<QMenu*>(child))
+            opened = child;
+    }
+    return opened;
+}
+
 }  // namespace
 
 void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window, std::function<void(int)> command)
@@ -88,6 +99,8 @@ void ScheduleScreenshot(const ScreenshotOption& option, QWidget* window, std::fu
             QWidget* opened = QApplication::activeModalWidget();
             if (!opened)
                 opened = QApplication::activePopupWidget();
+            if (!opened)
+                opened = OpenedOwnedWindow(target);
             SavePicture(opened ? opened : target.data(), file);
             if (opened)
                 opened->close();

@@ -2,9 +2,9 @@
 // "--screenshot FILE [--screenshot-after SECONDS] [--screenshot-command ID]": the running monitor
 // saves a picture of its window after that many seconds (default 3, so a few polls have filled it)
 // and closes itself the ordinary way. With a command, it first carries out that menu command and
-// takes the window the command opened (a dialog, or the pop-up menu for 258) instead; the picture
-// then carries that window's texts as its "Description", one a line. Meant for documentation and
-// for checking the windows on a headless machine.
+// takes the window the command opened (a dialog, a window of its own, or the pop-up menu for 258)
+// instead; the picture then carries that window's texts as its "Description", one a line. Meant
+// for documentation and for checking the windows on a headless machine.
 #include <QString>
 
 #include <functional>

@@ -39,9 +39,11 @@ TEST(MenuBuilder, DisplaySubmenuNestsInsideWindowMenu)
     QMenuBar* bar = LoadMenuBar(256, &window, {});
     const QMenu* windowMenu = FindMenuItem(bar, 267)->menu();
     ASSERT_NE(windowMenu, nullptr);
-    ASSERT_EQ(windowMenu->actions().size(), 2);
+    ASSERT_EQ(windowMenu->actions().size(), 4);
     EXPECT_EQ(windowMenu->actions()[0]->data().toUInt(), 269u);
     EXPECT_EQ(windowMenu->actions()[1]->data().toUInt(), 268u);
+    EXPECT_TRUE(windowMenu->actions()[2]->isSeparator());
+    EXPECT_EQ(windowMenu->actions()[3]->data().toUInt(), 284u);
     const QMenu* display = windowMenu->actions()[0]->menu();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(Texts(display), (QStringList{"&Titelzeile", "-", "&Status", "Ruf&nummer", "Pr&otokoll", "&Kanal",
