@@ -8,8 +8,8 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 
 #include <array>
 #include <map>
