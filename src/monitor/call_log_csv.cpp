@@ -120,7 +120,7 @@ CallLogLine CallLogFields(const LoggedConnection& record, std::string_view capiT
     if (record.serverLost)
         note = "Server zeitweise nicht erreichbar";
     if (record.monitorEnded)
-        note += std::string(note.empty() ? "" : "; ") + "Monitor beendet";
+        note += std::string(note.empty() ? "" : "; ") + kMonitorEndedNote;
     return CallLogLine{
         LocalIsoTime(record.start),
         LocalIsoTime(record.end),

@@ -12,6 +12,9 @@
 
 inline constexpr std::size_t kCallLogFieldCount = 13;
 
+// The note of a connection that was still up when the monitor ended.
+inline constexpr const char* kMonitorEndedNote = "Monitor beendet";
+
 // The fields of one line, in file order.
 enum class CallLogField : std::size_t {
     start,

@@ -1,24 +1,58 @@
 #include "monitor/daily_cost_limit.h"
 
+#include "platform/os/code_page.h"
+
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The log's start of a call and the one the samples give again may differ by the poll's second.
+constexpr std::int64_t kSameStartSeconds = 5;
+
+std::uint32_t Uncounted(std::uint32_t costs, std::uint32_t counted) { return costs - std::min(costs, counted); }
+
+}  // namespace
+
+void DailyCostLimit::Restore(const CostDayRecord& record, std::int32_t now, const LoggedDayCosts* logged)
+{
+    const std::int32_t today = dayOf_(now).day;
+    record_ = CostDayRecord{};
+    record_.day = today;
+    if (record.day == today)
+        record_ = record;
+    if (logged && logged->costs >= record_.closedCosts) {
+        record_.closedCosts = logged->costs;
+        carried_ = logged->carried;
+    }
+}
 
 void DailyCostLimit::StartDay(std::int32_t day)
 {
     record_ = CostDayRecord{};
     record_.day = day;
-    // Calls that run over midnight count from here on only what they cost from now.
-    for (OpenCall& call : calls_)
-        call.baseline = call.costs;
+    carried_.clear();
+    // Calls that run over midnight count for the new day only what they cost from now.
+    for (auto& running : running_)
+        if (running)
+            running->counted = running->costs;
     recordChanged_ = true;
 }
 
-void DailyCostLimit::Close(OpenCall& call)
+// A call the last monitor logged as still up, found running again: counted in the log up to there.
+std::uint32_t DailyCostLimit::CarriedCosts(int channel)
 {
-    if (!call.open)
-        return;
-    record_.closedCosts += call.costs - std::min(call.baseline, call.costs);
-    call = OpenCall{};
-    recordChanged_ = true;
+    const LoggedConnection* call = life_.Running(channel);
+    const std::string name = Cp850ToUtf8ForDisplay(call->name);
+    const auto found = std::find_if(carried_.begin(), carried_.end(), [&](const CarriedCall& carried) {
+        return carried.name == name && carried.bChannel == channel + 1 &&
+               std::llabs(carried.start - call->start) <= kSameStartSeconds;
+    });
+    if (found == carried_.end())
+        return 0;
+    const std::uint32_t costs = found->costs;
+    carried_.erase(found);
+    return costs;
 }
 
 CostLimitStep DailyCostLimit::Sampled(const std::array<ChannelStatus, 2>& samples, std::int32_t now,
@@ -28,24 +62,23 @@ CostLimitStep DailyCostLimit::Sampled(const std::array<ChannelStatus, 2>& sample
     if (record_.day != today.day)
         StartDay(today.day);
 
-    for (std::size_t channel = 0; channel < samples.size(); ++channel) {
-        const ChannelStatus& sample = samples[channel];
-        OpenCall& call = calls_[channel];
-        const bool sameCall = call.open && call.user == sample.userName && sample.costs >= call.costs;
-        if (sameCall || (sample.state != 'G' && call.open && call.user == sample.userName)) {
-            // The sample of the end still names the user: its count is the call's last.
-            call.costs = std::max(call.costs, sample.costs);
-            call.seconds = std::max(call.seconds, sample.seconds);
+    for (int channel = 0; channel < 2; ++channel) {
+        const ChannelStatus& sample = samples[static_cast<std::size_t>(channel)];
+        auto& running = running_[static_cast<std::size_t>(channel)];
+        if (const auto ended = life_.Sampled(channel, sample)) {
+            record_.closedCosts += Uncounted(ended->costs, running ? running->counted : 0);
+            running.reset();
+            recordChanged_ = true;
         }
-        if (sample.state == 'G' && sameCall)
+        if (!life_.Running(channel)) {
+            running.reset();
             continue;
-        Close(call);
-        if (sample.state == 'G') {
-            call.open = true;
-            call.user = sample.userName;
-            call.costs = sample.costs;
-            call.seconds = sample.seconds;
         }
+        // The call's last sample is this one, whether it went on or just began.
+        if (!running)
+            running = Running{0, CarriedCosts(channel), 0};
+        running->costs = sample.costs;
+        running->seconds = sample.seconds;
     }
 
     if (limit == 0)
@@ -68,9 +101,9 @@ CostLimitStep DailyCostLimit::Sampled(const std::array<ChannelStatus, 2>& sample
 std::uint32_t DailyCostLimit::Total() const
 {
     std::uint32_t total = record_.closedCosts;
-    for (const OpenCall& call : calls_)
-        if (call.open)
-            total += call.costs - std::min(call.baseline, call.costs);
+    for (const auto& running : running_)
+        if (running)
+            total += Uncounted(running->costs, running->counted);
     return total;
 }
 
@@ -78,9 +111,9 @@ std::uint32_t DailyCostLimit::Forecast(std::int32_t now) const
 {
     // Each running call at its own average since it began; calls yet to come are not guessed.
     double perSecond = 0;
-    for (const OpenCall& call : calls_)
-        if (call.open && call.seconds > 0)
-            perSecond += static_cast<double>(call.costs) / call.seconds;
+    for (const auto& running : running_)
+        if (running && running->seconds > 0)
+            perSecond += static_cast<double>(running->costs) / running->seconds;
     const double rest = perSecond * std::max(0, dayOf_(now).secondsLeft);
     return Total() + static_cast<std::uint32_t>(std::min(rest, 4.0e9));
 }

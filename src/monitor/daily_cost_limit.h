@@ -4,6 +4,8 @@
 // day at the present rate, and when the day's limit is near or reached. It decides only; the
 // caller tells the user and switches autodial off.
 #include "config/extra_settings.h"
+#include "monitor/call_log_costs.h"
+#include "monitor/connection_life.h"
 #include "monitor/connection_record.h"
 #include "pipe/server_records.h"
 #include "platform/os/calendar_clock.h"
@@ -21,8 +23,11 @@ public:
 
     explicit DailyCostLimit(CalendarDayOf dayOf = LocalCalendarDay) : dayOf_(std::move(dayOf)) {}
 
-    // What an earlier run counted (the profile's record); a record of another day counts nothing.
-    void Restore(const CostDayRecord& record) { record_ = record; }
+    // What an earlier run counted today (the day of now): the profile's record, and what the call
+    // log says of today when the log is kept (nothing: the record alone). The larger count of
+    // ended connections wins, so that a log switched on during the day loses none of them; a
+    // record of another day counts nothing.
+    void Restore(const CostDayRecord& record, std::int32_t now, const LoggedDayCosts* logged = nullptr);
     const CostDayRecord& Record() const { return record_; }
 
     // One poll's samples (both answered by the server) at now, against the day's limit (0: none).
@@ -45,18 +50,18 @@ public:
     bool TakeRecordChanged();
 
 private:
-    struct OpenCall {
-        bool open = false;
-        std::string user;
-        std::uint32_t costs = 0;     // the call's own count, as the samples give it
-        std::uint32_t baseline = 0;  // what of it was counted on an earlier day
+    struct Running {
+        std::uint32_t costs = 0;     // the call's own count, as its last sample gives it
+        std::uint32_t counted = 0;   // what of it was counted elsewhere (an earlier day, the log)
         std::int32_t seconds = 0;
     };
     void StartDay(std::int32_t day);
-    void Close(OpenCall& call);
+    std::uint32_t CarriedCosts(int channel);
 
     CalendarDayOf dayOf_;
     CostDayRecord record_;
-    std::array<OpenCall, 2> calls_{};
+    ConnectionLife life_;
+    std::array<std::optional<Running>, 2> running_{};
+    std::vector<CarriedCall> carried_;
     bool recordChanged_ = false;
 };

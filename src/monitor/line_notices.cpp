@@ -59,7 +59,7 @@ std::vector<Notice> ChannelNotices(const ChannelStatus& previous, const ChannelS
         Notice up;
         up.kind = NoticeKind::connectionUp;
         up.summary = "Verbindung steht";
-        up.body = UserText(current) + " auf Kanal " + std::to_string(current.channel);
+        up.body = UserText(current) + " auf Kanal " + std::to_string(current.channel + 1);
         notices.push_back(std::move(up));
     }
     return notices;

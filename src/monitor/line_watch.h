@@ -31,7 +31,11 @@ public:
     LineWatch(const ExtraSettings& extras, Notifier& notifier, CapiTextOf capiText, Hooks hooks,
               CalendarDayOf dayOf = LocalCalendarDay);
 
-    void Restore(const CostDayRecord& record) { costs_.Restore(record); }
+    // What an earlier run counted today (DailyCostLimit::Restore).
+    void Restore(const CostDayRecord& record, std::int32_t now, const LoggedDayCosts* logged = nullptr)
+    {
+        costs_.Restore(record, now, logged);
+    }
 
     // After every poll: whether the pipe is open, both samples, the connection list's rows, now.
     void Polled(bool pipeOpen, const std::array<ChannelStatus, 2>& samples,

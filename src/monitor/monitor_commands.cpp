@@ -2,6 +2,7 @@
 
 #include "platform/os/code_page.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -99,4 +100,23 @@ std::vector<MenuItemState> PreparePopupMenu(const MenuContext& context)
     items.push_back({kPopupAlwaysOnTop, std::nullopt, std::nullopt, context.alwaysOnTop});
     AddConnectionItems(items, kPopupDial, kPopupHangUp, context.selected);
     return items;
+}
+
+std::vector<UserCommands> TrayUserCommands(const std::vector<ConnectionRecord>& rows)
+{
+    const auto withoutShortcut = [](std::optional<std::string> text) {
+        std::string item = text.value_or(std::string());
+        return item.substr(0, item.find('\t'));
+    };
+    std::vector<UserCommands> commands;
+    for (const ConnectionRecord& row : rows) {
+        if (std::any_of(commands.begin(), commands.end(), [&](const UserCommands& c) { return c.name == row.name; }))
+            continue;
+        const std::string name = Cp850ToUtf8ForDisplay(row.name);
+        const bool connected = IsConnected(row);
+        commands.push_back({row.name, withoutShortcut(LoadStringFormatted(string_id::kDialItem, name.c_str())),
+                            withoutShortcut(LoadStringFormatted(string_id::kHangUpItem, name.c_str())), !connected,
+                            connected});
+    }
+    return commands;
 }

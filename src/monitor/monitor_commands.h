@@ -47,3 +47,18 @@ std::vector<MenuItemState> PrepareMenuBarMenu(ResourceId menuId, const MenuConte
 
 // The preparation of a new pop-up menu: texts, disabled items and every check mark.
 std::vector<MenuItemState> PreparePopupMenu(const MenuContext& context);
+
+// The tray menu's dial and hang-up pair of one connection, with the window's texts and rules (dial
+// while not connected, hang up while connected), without the window's shortcut texts.
+struct UserCommands {
+    std::string name;  // code page 850 bytes, as the server sent them
+    std::string dialText;
+    std::string hangUpText;
+    bool dialEnabled = false;
+    bool hangUpEnabled = false;
+    bool operator==(const UserCommands&) const = default;
+};
+
+// One pair for each name of the list, in list order; a name listed twice is the first row's, as
+// the samples and the commands find it.
+std::vector<UserCommands> TrayUserCommands(const std::vector<ConnectionRecord>& rows);

@@ -386,6 +386,14 @@ void MonitorController::AutodialClicked()
                        });
 }
 
+void MonitorController::ConnectUser(const std::string& name, bool dial)
+{
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& r) { return r.name == name; });
+    if (row == rows_.end() || IsConnected(*row) == dial)
+        return;
+    AskConnectUser(requests_, name, dial);
+}
+
 void MonitorController::SwitchAutodialOff(const std::string& name)
 {
     const std::uint64_t generation = rowsGeneration_;

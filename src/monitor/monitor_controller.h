@@ -71,6 +71,9 @@ public:
     void Dial();
     void HangUp();
     void AutodialClicked();
+    // Dial or hang up the first row of that name (the tray's menu), by the buttons' rule: dial
+    // only while it is not connected, hang up only while it is; nothing for a name not listed.
+    void ConnectUser(const std::string& name, bool dial);
     // Asks the server to switch the user's autodial off; once it agrees, the user's rows know it.
     void SwitchAutodialOff(const std::string& name);
     // Runs once at the end of every poll, after the LEDs and any rebuild the poll caused.

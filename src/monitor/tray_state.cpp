@@ -59,7 +59,7 @@ std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& sampl
                 continue;
             if (!text.empty())
                 text += '\n';
-            text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel) + ", " +
+            text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel + 1) + ", " +
                     DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " +
                     std::to_string(sample.costs) + " Einheiten";
         }

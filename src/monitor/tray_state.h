@@ -23,7 +23,8 @@ struct CostFigures {
     std::uint32_t forecast = 0;
 };
 
-// The tool tip, UTF-8, one line each: the connected users with channel, duration, rate and costs
+// The tool tip, UTF-8, one line each: the connected users with channel (counted from 1, as the
+// list shows it), duration, rate and costs
 // (or that nobody is connected, or that the server is not reached), then the day's costs when a
 // limit is set.
 std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& samples, const CostFigures& costs);

@@ -10,6 +10,7 @@ namespace monitor = monitor_control;
 namespace product_info = product_info_control;
 namespace pipe_name = pipe_name_control;
 namespace config_path = config_path_control;
+namespace extra = extra_settings_control;
 
 // Every control is visible; all but the container and the sliders also clip to the parent and
 // paint synchronously.
@@ -81,6 +82,38 @@ const DialogControl kPipeNameControls[] = {
      .style = kControl | BS_PUSHBUTTON | BS_HELP, .text = "Hilfe"},
 };
 
+constexpr ControlStyle kCheckBox = kControl | BS_AUTOCHECKBOX | WS_TABSTOP;
+
+// The tray, the notifications and the daily cost limit.
+const DialogControl kExtraSettingsControls[] = {
+    {.id = extra::kNoticesLabel, .controlClass = ControlClass::Static, .rect = {6, 140, 220, 8}, .style = kLabel,
+     .text = "Benachrichtigungen auf dem Bildschirm:"},
+    {.id = extra::kNotifyConnectionUp, .controlClass = ControlClass::Button, .rect = {12, 128, 214, 10},
+     .style = kCheckBox | WS_GROUP, .text = "Verbindung ~steht"},
+    {.id = extra::kNotifyConnectionEnded, .controlClass = ControlClass::Button, .rect = {12, 118, 214, 10},
+     .style = kCheckBox, .text = "Verbindung ~beendet"},
+    {.id = extra::kNotifyConnectionFailed, .controlClass = ControlClass::Button, .rect = {12, 108, 214, 10},
+     .style = kCheckBox, .text = "Verbindung ~abgebrochen oder Anwahl gescheitert"},
+    {.id = extra::kNotifyServerLost, .controlClass = ControlClass::Button, .rect = {12, 98, 214, 10},
+     .style = kCheckBox, .text = "Server ~nicht erreichbar"},
+    {.id = extra::kNotifyServerBack, .controlClass = ControlClass::Button, .rect = {12, 88, 214, 10},
+     .style = kCheckBox, .text = "Server ~wieder erreichbar"},
+    {.id = extra::kHideOnClose, .controlClass = ControlClass::Button, .rect = {6, 72, 220, 10},
+     .style = kCheckBox | WS_GROUP, .text = "S~chließen legt das Fenster in den Infobereich"},
+    {.id = extra::kLimitLabel, .controlClass = ControlClass::Static, .rect = {6, 54, 150, 8}, .style = kLabel,
+     .text = "~Kostengrenze je Tag (Einheiten, 0: keine):"},
+    {.id = extra::kLimitEntry, .controlClass = ControlClass::EntryField, .rect = {160, 54, 60, 8},
+     .style = kControl | ES_LEFT | ES_MARGIN | WS_TABSTOP, .textLimit = 9},
+    {.id = extra::kCostStatus, .controlClass = ControlClass::Static, .rect = {6, 30, 220, 18},
+     .style = kControl | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK},
+    {.id = extra::kOk, .controlClass = ControlClass::Button, .rect = {6, 4, 50, 14},
+     .style = kPushButton | BS_DEFAULT | WS_GROUP, .text = "OK"},
+    {.id = extra::kCancel, .controlClass = ControlClass::Button, .rect = {62, 4, 50, 14}, .style = kPushButton,
+     .text = "Abbruch"},
+    {.id = extra::kHelp, .controlClass = ControlClass::Button, .rect = {176, 4, 50, 14},
+     .style = kControl | BS_PUSHBUTTON | BS_HELP, .text = "Hilfe"},
+};
+
 const DialogControl kConfigPathControls[] = {
     {.id = config_path::kMessage, .controlClass = ControlClass::Static, .rect = {6, 44, 276, 34},
      .style = kControl | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
@@ -101,7 +134,7 @@ const DialogControl kConfigPathControls[] = {
 
 // The monitor client is a borderless frame of its own, shown at once; the secondary dialogs
 // are created hidden and shown by their code.
-const std::array<DialogTemplate, 4> kDialogTemplates = {{
+const std::array<DialogTemplate, 5> kDialogTemplates = {{
     {.id = dialog_id::kMonitor, .cx = 326, .cy = 50, .frameStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS,
      .frameFlags = FCF_NOBYTEALIGN, .controls = kMonitorControls},
     {.id = dialog_id::kProductInfo, .cx = 196, .cy = 78, .frameStyle = kSecondaryFrame,
@@ -110,6 +143,8 @@ const std::array<DialogTemplate, 4> kDialogTemplates = {{
      .controls = kPipeNameControls},
     {.id = dialog_id::kConfigPath, .cx = 287, .cy = 80, .frameStyle = kSecondaryFrame,
      .frameFlags = kSecondaryFrameFlags, .controls = kConfigPathControls},
+    {.id = dialog_id::kExtraSettings, .cx = 232, .cy = 152, .frameStyle = kSecondaryFrame,
+     .frameFlags = kSecondaryFrameFlags, .controls = kExtraSettingsControls},
 }};
 
 }  // namespace

@@ -40,6 +40,7 @@ inline constexpr ControlStyle BS_BITMAP = 1ull << 23;
 inline constexpr ControlStyle BS_DEFAULT = 1ull << 24;
 inline constexpr ControlStyle BS_HELP = 1ull << 25;
 inline constexpr ControlStyle BS_AUTO3STATE = 1ull << 26;
+inline constexpr ControlStyle BS_AUTOCHECKBOX = 1ull << 27;
 
 // entry fields
 inline constexpr ControlStyle ES_LEFT = 1ull << 30;

@@ -10,7 +10,7 @@ namespace {
 constexpr HelpSubtableEntry Same(ResourceId id) { return {id, id}; }
 
 // The monitor window: every control and menu item with help has the panel of its own number.
-constexpr std::array<HelpSubtableEntry, 33> kMonitorSubtable{{
+constexpr std::array<HelpSubtableEntry, 34> kMonitorSubtable{{
     Same(monitor_control::kList), Same(monitor_control::kDialButton), Same(monitor_control::kHangUpButton),
     Same(monitor_control::kAutodialBox), Same(command_id::kFileMenu), Same(command_id::kQuit),
     Same(command_id::kConnectionMenu), Same(command_id::kDial), Same(command_id::kHangUp),
@@ -22,6 +22,7 @@ constexpr std::array<HelpSubtableEntry, 33> kMonitorSubtable{{
     Same(command_id::kShowCapiStatus), Same(command_id::kAlwaysOnTop), Same(command_id::kHelpMenu),
     Same(command_id::kHelpIndex), Same(command_id::kExtendedHelp), Same(command_id::kHelpOnHelp),
     Same(command_id::kKeysHelp), Same(command_id::kProductInfo), Same(command_id::kCallLog),
+    Same(command_id::kExtraSettings),
 }};
 
 constexpr std::array<HelpSubtableEntry, 1> kProductInfoSubtable{{
@@ -42,11 +43,26 @@ constexpr std::array<HelpSubtableEntry, 4> kConfigPathSubtable{{
     {config_path_control::kHelp, help_panel::kConfigPath},
 }};
 
-const std::array<HelpTableEntry, 4> kHelpTable{{
+// Every switch and field of the settings dialog is explained on its one page.
+constexpr std::array<HelpSubtableEntry, 10> kExtraSettingsSubtable{{
+    {extra_settings_control::kNotifyConnectionUp, help_panel::kExtraSettings},
+    {extra_settings_control::kNotifyConnectionEnded, help_panel::kExtraSettings},
+    {extra_settings_control::kNotifyConnectionFailed, help_panel::kExtraSettings},
+    {extra_settings_control::kNotifyServerLost, help_panel::kExtraSettings},
+    {extra_settings_control::kNotifyServerBack, help_panel::kExtraSettings},
+    {extra_settings_control::kHideOnClose, help_panel::kExtraSettings},
+    {extra_settings_control::kLimitEntry, help_panel::kExtraSettings},
+    {extra_settings_control::kOk, help_panel::kExtraSettings},
+    {extra_settings_control::kCancel, help_panel::kExtraSettings},
+    {extra_settings_control::kHelp, help_panel::kExtraSettings},
+}};
+
+const std::array<HelpTableEntry, 5> kHelpTable{{
     {dialog_id::kConfigPath, dialog_id::kConfigPath, help_panel::kConfigPath, kConfigPathSubtable},
     {dialog_id::kMonitor, dialog_id::kMonitor, help_panel::kMonitor, kMonitorSubtable},
     {dialog_id::kPipeName, dialog_id::kPipeName, help_panel::kPipeName, kPipeNameSubtable},
     {dialog_id::kProductInfo, dialog_id::kProductInfo, help_panel::kProductInfo, kProductInfoSubtable},
+    {dialog_id::kExtraSettings, dialog_id::kExtraSettings, help_panel::kExtraSettings, kExtraSettingsSubtable},
 }};
 
 }  // namespace

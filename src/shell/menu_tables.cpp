@@ -41,6 +41,7 @@ const MenuItemTemplate kWindowItems[] = {
     {command_id::kAlwaysOnTop, "Immer im ~Vordergrund", {}},
     kSeparator,
     {command_id::kCallLog, "Verbindungs~protokoll", {}},
+    {command_id::kExtraSettings, "~Einstellungen...", {}},
 };
 
 const MenuItemTemplate kHelpItems[] = {

@@ -22,6 +22,7 @@ struct ProgramState {
     std::string programPath;
     std::string configFilePath;
     int iconify = 0;  // the ICONIFY switch: the monitor window starts minimised
+    bool startHidden = false;  // ICONIFY with a tray: the window starts hidden, the tray icon shown
 
     // Start-up's first contents of both samples: state 'R', no user, the current time.
     void ResetChannelSamples()

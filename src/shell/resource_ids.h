@@ -17,6 +17,7 @@ inline constexpr ResourceId kMonitor = 256;
 inline constexpr ResourceId kProductInfo = 257;
 inline constexpr ResourceId kPipeName = 259;
 inline constexpr ResourceId kConfigPath = 276;
+inline constexpr ResourceId kExtraSettings = 286;
 }  // namespace dialog_id
 
 // ---- menus and accelerator tables ----------------------------------------------------------
@@ -60,6 +61,7 @@ inline constexpr ResourceId kLastColumn = kShowCapiStatus;
 inline constexpr ResourceId kHangUp = 282;
 inline constexpr ResourceId kColumnTitles = 283;
 inline constexpr ResourceId kCallLog = 284;
+inline constexpr ResourceId kExtraSettings = 285;  // the settings dialog of the tray, notices and costs
 // Pop-up menu 258: ids of its own, each carried out as a menu bar command.
 inline constexpr ResourceId kPopupDial = 457;
 inline constexpr ResourceId kPopupHangUp = 458;
@@ -116,6 +118,22 @@ inline constexpr ResourceId kHelp = 1002;
 inline constexpr ResourceId kEntry = 1003;
 }  // namespace pipe_name_control
 
+namespace extra_settings_control {
+inline constexpr ResourceId kNoticesLabel = 1600;
+inline constexpr ResourceId kNotifyConnectionUp = 1601;
+inline constexpr ResourceId kNotifyConnectionEnded = 1602;
+inline constexpr ResourceId kNotifyConnectionFailed = 1603;
+inline constexpr ResourceId kNotifyServerLost = 1604;
+inline constexpr ResourceId kNotifyServerBack = 1605;
+inline constexpr ResourceId kHideOnClose = 1606;
+inline constexpr ResourceId kLimitLabel = 1607;
+inline constexpr ResourceId kLimitEntry = 1608;
+inline constexpr ResourceId kCostStatus = 1609;
+inline constexpr ResourceId kOk = 1610;
+inline constexpr ResourceId kCancel = 1611;
+inline constexpr ResourceId kHelp = 1612;
+}  // namespace extra_settings_control
+
 namespace config_path_control {
 inline constexpr ResourceId kMessage = 1500;
 inline constexpr ResourceId kPathLabel = 1501;
@@ -132,6 +150,7 @@ inline constexpr ResourceId kProductInfoTitle = 2;
 inline constexpr ResourceId kConfigPathTitle = 3;
 inline constexpr ResourceId kPipeNameTitle = 4;
 inline constexpr ResourceId kCallLogTitle = 6;
+inline constexpr ResourceId kExtraSettingsTitle = 7;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;
@@ -189,6 +208,7 @@ inline constexpr std::uint16_t kMonitor = 10;
 inline constexpr std::uint16_t kOkButton = 98;
 inline constexpr std::uint16_t kCancelButton = 99;
 inline constexpr std::uint16_t kList = 1000;
+inline constexpr std::uint16_t kExtraSettings = 1600;
 inline constexpr std::uint16_t kConfigPath = 1700;
 inline constexpr std::uint16_t kPipeName = 2000;
 inline constexpr std::uint16_t kProductInfo = 3000;

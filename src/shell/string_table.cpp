@@ -33,6 +33,7 @@ const StringEntry kStrings[] = {
     {string_id::kCostsTitle, "Kosten"},
     {string_id::kCapiStatusTitle, "CAPI-Status"},
     // the dial and hang-up menu items; %s is the selected connection's name
+    {string_id::kExtraSettingsTitle, "Einstellungen"},
     {string_id::kDialItem, "<%s> an~wählen\tStrg+D"},
     {string_id::kHangUpItem, "<%s> auf~legen\tStrg+H"},
 };

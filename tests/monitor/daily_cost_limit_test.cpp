@@ -33,6 +33,7 @@ class DailyCostLimitTest : public ::testing::Test {
 protected:
     CostLimitStep Sample(ChannelStatus first, ChannelStatus second = Idle())
     {
+        first.sampleTime = second.sampleTime = now;
         return limit.Sampled({std::move(first), std::move(second)}, now, dailyLimit);
     }
 
@@ -123,12 +124,12 @@ TEST_F(DailyCostLimitTest, ARestartGoesOnFromTheRecordOfTheSameDayOnly)
 
     // The next run finds B's call still going: it is counted whole, A's from the record.
     DailyCostLimit restarted(UtcDay);
-    restarted.Restore(saved);
+    restarted.Restore(saved, now);
     EXPECT_EQ(restarted.Sampled({Call("B", 2, 30), Idle()}, now, dailyLimit), CostLimitStep::warning);
     EXPECT_EQ(restarted.Total(), 90u);
 
     DailyCostLimit nextDay(UtcDay);
-    nextDay.Restore(saved);
+    nextDay.Restore(saved, now + kDay);
     nextDay.Sampled({Idle(), Idle()}, now + kDay, dailyLimit);
     EXPECT_EQ(nextDay.Total(), 0u);
 }

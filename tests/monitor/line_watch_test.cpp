@@ -45,6 +45,7 @@ protected:
     void Poll(bool pipeOpen, ChannelStatus first = Idle(), ChannelStatus second = Idle(), std::int32_t seconds = 1)
     {
         now += seconds;
+        first.sampleTime = second.sampleTime = now;
         watch.Polled(pipeOpen, {std::move(first), std::move(second)}, rows, now);
     }
 
@@ -110,7 +111,7 @@ TEST_F(LineWatchTest, TheLimitWarnsThenSwitchesAutodialOffAndSaysSo)
     NoticeList later;
     std::vector<std::string> laterOff;
     LineWatch restarted(extras, later, {}, {[&](const std::string& user) { laterOff.push_back(user); }, {}}, UtcDay);
-    restarted.Restore(saved.back());
+    restarted.Restore(saved.back(), now);
     restarted.Polled(true, {Idle(), Idle()}, {Row("A"), Row("B"), Row("C")}, now + 5);
     EXPECT_EQ(laterOff, (std::vector<std::string>{"C"}));
     EXPECT_TRUE(later.shown.empty());

@@ -38,7 +38,7 @@ TEST(TrayState, FollowsThePipeAndEachChannelsState)
 
 TEST(TrayState, ToolTipListsTheConnectedUsersAndTheDaysCosts)
 {
-    ChannelStatus connected = Sample('G', "M\x81nchen", 2);  // code page 850 ü
+    ChannelStatus connected = Sample('G', "M\x81nchen", 1);  // code page 850 ü, the second channel
     connected.seconds = 3725;
     connected.bytesPerSecond = 1200;
     connected.costs = 7;

@@ -73,6 +73,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
+        // The window system's close (the title bar's button) is spontaneous; Beenden, Ctrl+X and
+        // a signal close the frame from the program.
+        if (window_.closeHides_ && window_.closeHides_(event->spontaneous())) {
+            event->ignore();
+            hide();
+            return;
+        }
         window_.CloseRequested();
         event->accept();
     }
@@ -312,7 +319,22 @@ void MonitorWindow::SetUpColumnTitles()
     model_->SetColumns(columns, titles);
 }
 
-void MonitorWindow::Command(ResourceId id) { controller_->Command(id); }
+void MonitorWindow::Command(ResourceId id)
+{
+    if (const auto added = addedCommands_.find(id); added != addedCommands_.end()) {
+        added->second();
+        return;
+    }
+    controller_->Command(id);
+}
+
+void MonitorWindow::SetAddedCommand(ResourceId id, std::function<void()> run)
+{
+    if (run)
+        addedCommands_[id] = std::move(run);
+    else
+        addedCommands_.erase(id);
+}
 
 void MonitorWindow::PrepareMenusOnOpening()
 {
@@ -511,6 +533,8 @@ std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::uni
     auto window = std::make_unique<MonitorWindow>(state, waits);
     if (!window->Create(std::move(record), owner))
         return nullptr;
+    if (state.startHidden)
+        return window;  // in the tray: shown when the user asks for it
     if (state.iconify)
         window->Frame()->setWindowState(window->Frame()->windowState() | Qt::WindowMinimized);
     window->Frame()->show();

@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -63,6 +64,7 @@ public:
     QAbstractButton* DialButton() const { return dialButton_; }
     QAbstractButton* HangUpButton() const { return hangUpButton_; }
     QCheckBox* AutodialCheckBox() const { return autodialBox_; }
+    HelpInstance* Help() const;  // the window data record's, or none
 
     // A menu or accelerator command, or a button (1005, 1007) as a command.
     void Command(ResourceId id);
@@ -72,6 +74,11 @@ public:
     // ends the message loop.
     void CloseRequested();
     void ActivationChanged(bool active);
+    // The program's additions: a command the window does not carry out itself, and whether a
+    // close (by the window's own close button or not) only hides the frame. Unset: the command
+    // does nothing, and every close ends the program.
+    void SetAddedCommand(ResourceId id, std::function<void()> run);
+    void SetCloseHides(std::function<bool(bool byWindowButton)> hides) { closeHides_ = std::move(hides); }
 
     // MonitorView
     LedBitmap ShownLedBitmap(int led) const override;
@@ -110,7 +117,6 @@ private:
     void PlaceLeds();
     void SetUpColumnTitles();
     void PrepareMenusOnOpening();
-    HelpInstance* Help() const;  // the window data record's, or none
     void FitFrameToRows();
     void NameControlsWithoutText();
 
@@ -134,11 +140,14 @@ private:
     QPointer<CallLogWindow> callLog_;  // while it is open
     // At the first start (no saved placement) the frame is sized to the server's rows until it
     // has shown some, or the user has sized it; the size it was given last.
+    std::map<ResourceId, std::function<void()>> addedCommands_;
+    std::function<bool(bool)> closeHides_;
     bool fitFrameToRows_ = false;
     QSize fittedFrameSize_;
 };
 
-// Creates, initialises and shows the monitor window (minimised when state.iconify is set);
+// Creates, initialises and shows the monitor window (minimised when state.iconify is set, not
+// shown at all when state.startHidden is);
 // nullptr when the frame or its client cannot be made. The record's help instance (null: none)
 // is associated with the frame; an owner that is a frame's client is replaced by that frame.
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::unique_ptr<WindowDataRecord> record,

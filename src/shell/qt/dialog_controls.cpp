@@ -97,6 +97,8 @@ QWidget* CreateButton(const DialogControl& c, QWidget* parent)
         box->setTristate(true);
         return box;
     }
+    if (c.has(BS_AUTOCHECKBOX))
+        return new QCheckBox(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")), parent);
     auto* button = new QPushButton(parent);
     if (!c.has(BS_BITMAP))
         button->setText(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")));

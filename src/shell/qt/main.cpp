@@ -4,9 +4,11 @@
 // the monitor window; then the event loop. Shutdown follows the loop: close the pipe, save, let
 // a new start run, drop help, the window and the window system.
 #include "config/config_location.h"
+#include "config/extra_settings_store.h"
 #include "config/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
+#include "monitor/qt/desktop_extras.h"
 #include "monitor/qt/monitor_window.h"
 #include "pipe/pipe_transport.h"
 #include "platform/os/atomic_file.h"
@@ -20,12 +22,14 @@
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
 #include "shell/resources.h"
+#include "shell/tray_choices.h"
 #include "shell/qt/screenshot_option.h"
 #include "shell/qt/switch_listener.h"
 #include "shell/qt/window_system.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -128,10 +132,17 @@ int main(int argc, char** argv)
     // Qt has taken its own options out of the arguments by now.
     ApplyCommandLine(ParseCommandLine(argc, argv), state);
     state.ResetChannelSamples();
+    state.extras = LoadExtraSettings(state.configFilePath);
+    // Without a tray (no status notifier host, no tray on the screen) the window is what it was.
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    state.startHidden = StartWindowFor(state.iconify != 0, trayAvailable) == StartWindow::hiddenInTray;
 
     monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
     if (!monitor)
         return 1;
+    auto extras = std::make_unique<DesktopExtras>(
+        state, *monitor,
+        DesktopExtras::Options{trayAvailable, nullptr, [&monitor] { SwitchToWindow(monitor->Frame()); }});
     // A signal closes the window as the user would, so the close handling stores the placement.
     signalBridge.SetHandler([&monitor](int) { monitor->Frame()->close(); });
     if (screenshot.requested())
@@ -147,9 +158,11 @@ int main(int argc, char** argv)
     signalBridge.SetHandler(nullptr);
     PipeClose(state.commandPipeHandle);
     SettingsSave(state.settings, state.configFilePath);
+    extras->Save();
     switchListener.reset();
     runMarker.Release();
     help.reset();
+    extras.reset();
     monitor.reset();
     application.reset();
     return 0;

@@ -62,10 +62,10 @@ TEST(ShippedHelpLibrary, EveryLinkLeadsToAPanel)
 
 // ---- help table and lookups ------------------------------------------------------------------
 
-TEST(HelpTable, NamesTheFourWindowsInOrderWithTheirExtendedHelp)
+TEST(HelpTable, NamesTheFiveWindowsInOrderWithTheirExtendedHelp)
 {
     const std::vector<std::pair<ResourceId, HelpPanelId>> expected = {
-        {276, 1700}, {256, 10}, {259, 2000}, {257, 3000}};
+        {276, 1700}, {256, 10}, {259, 2000}, {257, 3000}, {286, 1600}};
     ASSERT_EQ(HelpTable().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const HelpTableEntry& entry = HelpTable()[i];
@@ -80,7 +80,7 @@ TEST(HelpTable, NamesTheFourWindowsInOrderWithTheirExtendedHelp)
 
 TEST(HelpTable, MonitorSubtableCoversItsControlsAndEveryMenuBarItem)
 {
-    std::set<ResourceId> expected = {1000, 1005, 1007, 1008, 256, 257, 258, 260, 282, 261, 267, 269, 283, 268, 284, 259};
+    std::set<ResourceId> expected = {1000, 1005, 1007, 1008, 256, 257, 258, 260, 282, 261, 267, 269, 283, 268, 284, 285, 259};
     for (ResourceId id = 270; id <= 281; ++id)
         expected.insert(id);
     for (ResourceId id = 262; id <= 266; ++id)

@@ -39,11 +39,12 @@ TEST(MenuBuilder, DisplaySubmenuNestsInsideWindowMenu)
     QMenuBar* bar = LoadMenuBar(256, &window, {});
     const QMenu* windowMenu = FindMenuItem(bar, 267)->menu();
     ASSERT_NE(windowMenu, nullptr);
-    ASSERT_EQ(windowMenu->actions().size(), 4);
+    ASSERT_EQ(windowMenu->actions().size(), 5);
     EXPECT_EQ(windowMenu->actions()[0]->data().toUInt(), 269u);
     EXPECT_EQ(windowMenu->actions()[1]->data().toUInt(), 268u);
     EXPECT_TRUE(windowMenu->actions()[2]->isSeparator());
     EXPECT_EQ(windowMenu->actions()[3]->data().toUInt(), 284u);
+    EXPECT_EQ(windowMenu->actions()[4]->data().toUInt(), 285u);
     const QMenu* display = windowMenu->actions()[0]->menu();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(Texts(display), (QStringList{"&Titelzeile", "-", "&Status", "Ruf&nummer", "Pr&otokoll", "&Kanal",

@@ -1,0 +1,84 @@
+#include "monitor/call_log_costs.h"
+
+#include "monitor/call_log_csv.h"
+
+#include <charconv>
+#include <ctime>
+
+namespace {
+
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value)
+{
+    if (at + count > text.size())
+        return false;
+    const char* first = text.data() + at;
+    const auto [end, error] = std::from_chars(first, first + count, value);
+    return error == std::errc() && end == first + count;
+}
+
+bool ReadUnsigned(std::string_view text, std::uint32_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// The local date the record's time was written in: "2026-12-18..." as 20261218.
+bool DayOf(std::string_view isoTime, std::int32_t& day)
+{
+    int year = 0, month = 0, date = 0;
+    if (isoTime.size() < 10 || isoTime[4] != '-' || isoTime[7] != '-' || !Digits(isoTime, 0, 4, year) ||
+        !Digits(isoTime, 5, 2, month) || !Digits(isoTime, 8, 2, date))
+        return false;
+    day = year * 10000 + month * 100 + date;
+    return true;
+}
+
+}  // namespace
+
+bool ParseIsoTime(std::string_view text, std::int64_t& seconds)
+{
+    std::tm fields{};
+    int hours = 0, minutes = 0;
+    if (text.size() != 25 || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        (text[19] != '+' && text[19] != '-') || text[22] != ':' || text[4] != '-' || text[7] != '-' ||
+        !Digits(text, 0, 4, fields.tm_year) || !Digits(text, 5, 2, fields.tm_mon) ||
+        !Digits(text, 8, 2, fields.tm_mday) || !Digits(text, 11, 2, fields.tm_hour) ||
+        !Digits(text, 14, 2, fields.tm_min) || !Digits(text, 17, 2, fields.tm_sec) || !Digits(text, 20, 2, hours) ||
+        !Digits(text, 23, 2, minutes))
+        return false;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    const std::int64_t offset = (text[19] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+    seconds = static_cast<std::int64_t>(::timegm(&fields)) - offset;
+    return true;
+}
+
+LoggedDayCosts DayCostsFromCallLog(std::string_view bytes, std::int32_t day)
+{
+    std::vector<std::vector<std::string>> lines;
+    ReadCsvLines(bytes, lines);
+    LoggedDayCosts result;
+    const auto field = [](const std::vector<std::string>& line, CallLogField which) -> const std::string& {
+        return line[static_cast<std::size_t>(which)];
+    };
+    for (const auto& line : lines) {
+        std::int32_t endDay = 0;
+        std::uint32_t costs = 0;
+        if (line.size() != kCallLogFieldCount || !DayOf(field(line, CallLogField::end), endDay) || endDay != day ||
+            !ReadUnsigned(field(line, CallLogField::costs), costs))
+            continue;
+        result.costs += costs;
+        if (field(line, CallLogField::note).find(kMonitorEndedNote) == std::string::npos)
+            continue;
+        CarriedCall carried;
+        carried.name = field(line, CallLogField::name);
+        carried.costs = costs;
+        std::uint32_t channel = 0;
+        if (!ReadUnsigned(field(line, CallLogField::bChannel), channel) ||
+            !ParseIsoTime(field(line, CallLogField::start), carried.start))
+            continue;
+        carried.bChannel = channel;
+        result.carried.push_back(std::move(carried));
+    }
+    return result;
+}
