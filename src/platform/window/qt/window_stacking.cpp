@@ -5,6 +5,8 @@
 #include <QWindow>
 
 #ifdef TARVIK_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #endif
 
@@ -68,34 +71,89 @@ bool ManagerKeepsAbove(xcb_connection_t* connection, xcb_window_t root)
     return std::find(list, list + count, above) != list + count;
 }
 
-// Whether a viewable window of another program is above window among the root's children. Every
-// window this program made, Qt's own hidden ones too, has an id from this connection's range.
-bool CoveredByOthers(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
+struct WindowsAbove {
+    bool ofOtherPrograms = false;  // viewable ones
+    bool any = false;              // viewable ones of any program, this one too
+};
+
+// The viewable windows above window among the root's children. Every window this program made,
+// Qt's own hidden ones too, has an id from this connection's range.
+WindowsAbove ViewableWindowsAbove(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
 {
     const ReplyPointer<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
     if (!tree)
-        return false;
+        return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());  // bottom to top
     const int count = xcb_query_tree_children_length(tree.get());
     const xcb_window_t* own = std::find(children, children + count, window);
     if (own == children + count)
-        return false;  // not a child of the root: something else manages the stacking
+        return {};  // not a child of the root: something else manages the stacking
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    std::vector<std::pair<bool, xcb_get_window_attributes_cookie_t>> cookies;
     for (const xcb_window_t* above = own + 1; above != children + count; ++above) {
-        if ((*above & ~setup->resource_id_mask) != setup->resource_id_base)
-            cookies.push_back(xcb_get_window_attributes(connection, *above));
+        const bool ours = (*above & ~setup->resource_id_mask) == setup->resource_id_base;
+        cookies.emplace_back(!ours, xcb_get_window_attributes(connection, *above));
     }
-    bool covered = false;
-    for (const xcb_get_window_attributes_cookie_t cookie : cookies) {
+    WindowsAbove found;
+    for (const auto& [other, cookie] : cookies) {
         const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(connection, cookie, nullptr));
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            covered = true;
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            found.any = true;
+            found.ofOtherPrograms = found.ofOtherPrograms || other;
+        }
     }
-    return covered;
+    return found;
 }
+
+// Whether anything covers a window at all, as the X server reports changes of it: while nothing
+// does, the stacking need not be asked for. A window is watched from its first check on.
+class ObscuredWindows : public QAbstractNativeEventFilter {
+public:
+    static ObscuredWindows& Instance()
+    {
+        static ObscuredWindows* instance = [] {
+            auto* made = new ObscuredWindows;  // lives as long as the application's filters
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        return *instance;
+    }
+
+    bool MaybeObscured(xcb_connection_t* connection, xcb_window_t window)
+    {
+        const auto known = obscured_.find(window);
+        if (known != obscured_.end())
+            return known->second;
+        const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+        if (!attributes)
+            return true;
+        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+        return obscured_[window] = true;  // until the server or a look at the stacking says otherwise
+    }
+    void NothingAbove(xcb_window_t window) { obscured_[window] = false; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
+            const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+            const auto watched = obscured_.find(visibility->window);
+            if (watched != obscured_.end())
+                watched->second = visibility->state != XCB_VISIBILITY_UNOBSCURED;
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<xcb_window_t, bool> obscured_;
+};
 
 }  // namespace
 #endif
@@ -122,8 +180,15 @@ void RaiseIfCovered(QWidget* window)
     }
     if (managerKeepsAbove)
         return;
-    if (CoveredByOthers(connection, screen->root, static_cast<xcb_window_t>(window->winId())))
-        window->raise();
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    ObscuredWindows& obscured = ObscuredWindows::Instance();
+    if (!obscured.MaybeObscured(connection, native))
+        return;
+    const WindowsAbove above = ViewableWindowsAbove(connection, screen->root, native);
+    if (above.ofOtherPrograms)
+        window->raise();  // the server reports it unobscured then
+    else if (!above.any)
+        obscured.NothingAbove(native);
 #else
     (void)window;
 #endif
