@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 
 namespace {
@@ -15,6 +16,16 @@ std::int64_t Number(const std::string& text)
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// The numbers come from a file that anyone may edit: a sum beyond the range stays at its end
+// instead of overflowing.
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
 
 // The header's first field, which no record's start time can be.
@@ -103,10 +114,10 @@ std::vector<CallLogTotal> Totals(const std::vector<CallLogEntry>& entries, const
         const std::string& key = by == TotalsBy::user ? entry.Field(CallLogField::name) : entry.day;
         CallLogTotal& total = totals[key];
         ++total.count;
-        total.seconds += entry.seconds;
-        total.rxKB += entry.rxKB;
-        total.txKB += entry.txKB;
-        total.costs += entry.costs;
+        total.seconds = SaturatingSum(total.seconds, entry.seconds);
+        total.rxKB = SaturatingSum(total.rxKB, entry.rxKB);
+        total.txKB = SaturatingSum(total.txKB, entry.txKB);
+        total.costs = SaturatingSum(total.costs, entry.costs);
     }
     std::vector<CallLogTotal> sorted;
     sorted.reserve(totals.size());

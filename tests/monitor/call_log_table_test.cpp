@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -56,6 +57,23 @@ TEST(CallLogReader, FollowsTheFileAsItGrowsAndStartsOverWhenItIsReplaced)
     update = reader.Read(path);
     EXPECT_TRUE(update.restarted);
     EXPECT_EQ(Names(update.added), std::vector<std::string>{"c"});
+}
+
+TEST(CallLogTable, TotalsOfNumbersEditedBeyondTheRangeStayAtItsEnds)
+{
+    std::vector<CallLogEntry> entries;
+    for (const char* costs : {"9223372036854775807", "9223372036854775807", "5"}) {
+        CallLogLine fields{"2026-12-18T12:00:00+01:00", "2026-12-18T12:00:00+01:00", "anna", "0301", "X.75", "1",
+                           "-9223372036854775808", "1", "1", costs, "3490", "", ""};
+        std::vector<std::vector<std::string>> lines;
+        ReadCsvLines(CsvLine(fields), lines);
+        entries.push_back(*EntryFromFields(lines[0]));
+    }
+    const auto totals = Totals(entries, {}, TotalsBy::user);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0].costs, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(totals[0].seconds, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(totals[0].rxKB, 3);
 }
 
 TEST(CallLogTable, TotalsPerUserAndPerDayFollowTheFilter)
