@@ -48,9 +48,23 @@ const std::string& ScratchFilePath()
     return Scratch().file;
 }
 
-void WriteScratchFile(std::string_view bytes)
+namespace {
+
+void PutScratchFile(std::string_view bytes, std::ios::openmode mode)
 {
-    std::ofstream out(ScratchFilePath(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(ScratchFilePath(), std::ios::binary | mode);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     FUZZ_CHECK(out.good());
+}
+
+}  // namespace
+
+void WriteScratchFile(std::string_view bytes)
+{
+    PutScratchFile(bytes, std::ios::trunc);
+}
+
+void AppendScratchFile(std::string_view bytes)
+{
+    PutScratchFile(bytes, std::ios::app);
 }

@@ -24,3 +24,4 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 // when the process ends. Holds bytes as given.
 const std::string& ScratchFilePath();
 void WriteScratchFile(std::string_view bytes);
+void AppendScratchFile(std::string_view bytes);
