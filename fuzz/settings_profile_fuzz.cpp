@@ -1,8 +1,10 @@
 // The monitor's configuration file as the monitor reads it at start: every setting from whatever
 // the file holds, texts always terminated within their fields, saved placements kept on the
-// screen, and what was read saved and read again unchanged.
+// screen, and what was read (the settings, the extras and the cost day) saved and read again
+// unchanged.
 #include "fuzz_support.h"
 
+#include "config/extra_settings_store.h"
 #include "config/settings_store.h"
 
 #include <cstring>
@@ -50,5 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings reloaded;
     FUZZ_CHECK(SettingsLoad(reloaded, ScratchFilePath()) == 1);
     FUZZ_CHECK(SameSettings(reloaded, saved));
+
+    const ExtraSettings extras = LoadExtraSettings(ScratchFilePath());
+    const CostDayRecord costDay = LoadCostDay(ScratchFilePath());
+    FUZZ_CHECK(SaveExtraSettings(extras, ScratchFilePath()) && SaveCostDay(costDay, ScratchFilePath()));
+    FUZZ_CHECK(LoadExtraSettings(ScratchFilePath()) == extras && LoadCostDay(ScratchFilePath()) == costDay);
     return 0;
 }
