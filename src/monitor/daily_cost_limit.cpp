@@ -109,11 +109,12 @@ std::uint32_t DailyCostLimit::Total() const
 
 std::uint32_t DailyCostLimit::Forecast(std::int32_t now) const
 {
-    // Each running call at its own average since it began; calls yet to come are not guessed.
+    // Each running call at its own average since it began, without the unit that is due when a
+    // call is answered (it says nothing about the rate); calls yet to come are not guessed.
     double perSecond = 0;
     for (const auto& running : running_)
-        if (running && running->seconds > 0)
-            perSecond += static_cast<double>(running->costs) / running->seconds;
+        if (running && running->seconds > 0 && running->costs > 1)
+            perSecond += static_cast<double>(running->costs - 1) / running->seconds;
     const double rest = perSecond * std::max(0, dayOf_(now).secondsLeft);
     return Total() + static_cast<std::uint32_t>(std::min(rest, 4.0e9));
 }

@@ -36,7 +36,8 @@ public:
     CostLimitStep Sampled(const std::array<ChannelStatus, 2>& samples, std::int32_t now, std::uint32_t limit);
 
     std::uint32_t Total() const;
-    // The total at the end of the day when the running connections go on costing as they have.
+    // The total at the end of the day when the running connections go on costing as they have
+    // since their first unit.
     std::uint32_t Forecast(std::int32_t now) const;
 
     // The users to switch autodial off for once the limit is reached: every row not known to have

@@ -19,6 +19,8 @@ ChannelLamp LampOf(char state)
     }
 }
 
+std::string Units(std::uint32_t count) { return std::to_string(count) + (count == 1 ? " Einheit" : " Einheiten"); }
+
 }  // namespace
 
 TrayState TrayStateOf(bool pipeOpen, const std::array<ChannelStatus, 2>& samples)
@@ -42,7 +44,7 @@ std::string DurationText(std::int32_t seconds)
 
 std::string CostFiguresText(const CostFigures& costs)
 {
-    std::string text = std::to_string(costs.total) + " Einheiten heute, Vorhersage " + std::to_string(costs.forecast);
+    std::string text = Units(costs.total) + " heute, Vorhersage " + std::to_string(costs.forecast);
     if (costs.limit != 0)
         text += " von " + std::to_string(costs.limit);
     return text;
@@ -60,8 +62,7 @@ std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& sampl
             if (!text.empty())
                 text += '\n';
             text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel + 1) + ", " +
-                    DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " +
-                    std::to_string(sample.costs) + " Einheiten";
+                    DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " + Units(sample.costs);
         }
         if (text.empty())
             text = "Keine Verbindung";

@@ -59,10 +59,13 @@ TEST_F(DailyCostLimitTest, SumsEndedAndRunningCallsOfTheDay)
 
 TEST_F(DailyCostLimitTest, ForecastGoesOnAtTheRunningCallsRate)
 {
-    Sample(Call("A", 3600, 60));  // a unit a minute, sixteen hours left
-    EXPECT_EQ(limit.Forecast(now), 60u + 16 * 60);
-    Sample(Call("A", 3601, 60, 'R'));
-    EXPECT_EQ(limit.Forecast(now), 60u);
+    Sample(Idle(), Call("B", 4, 1));
+    EXPECT_EQ(limit.Forecast(now), 1u);  // the unit of the answer alone is no rate
+    // A: the first unit, then one a minute; sixteen hours left.
+    Sample(Call("A", 3600, 61), Call("B", 5, 1));
+    EXPECT_EQ(limit.Forecast(now), 62u + 16 * 60);
+    Sample(Call("A", 3601, 61, 'R'), Call("B", 6, 1));
+    EXPECT_EQ(limit.Forecast(now), 62u);
 }
 
 TEST_F(DailyCostLimitTest, WarnsAtEightyPercentAndReachesOnceADay)

@@ -43,8 +43,8 @@ TEST(TrayState, ToolTipListsTheConnectedUsersAndTheDaysCosts)
     connected.bytesPerSecond = 1200;
     connected.costs = 7;
     EXPECT_EQ(TrayToolTip(true, {Sample('R'), connected}, {}), "München: Kanal 2, 1:02:05, 1200 B/s, 7 Einheiten");
-    EXPECT_EQ(TrayToolTip(true, {Sample('R'), Sample('Y', "A")}, {100, 12, 40}),
-              "Keine Verbindung\n12 Einheiten heute, Vorhersage 40 von 100");
+    EXPECT_EQ(TrayToolTip(true, {Sample('R'), Sample('Y', "A")}, {100, 1, 40}),
+              "Keine Verbindung\n1 Einheit heute, Vorhersage 40 von 100");
     EXPECT_EQ(TrayToolTip(false, {connected, connected}, {}), "Server nicht erreichbar");
 }
 

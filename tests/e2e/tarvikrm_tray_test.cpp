@@ -1,0 +1,86 @@
+// The monitor beside a tray on a private X display with a window manager: trayer is an X tray
+// (XEmbed), which Qt's tray icon docks into where no status notifier host is on the session bus.
+// ICONIFY then starts the monitor hidden with its icon in the tray, and a click on the icon shows
+// and hides the window.
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+#include "support/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMonitorTitle = "^Tarvik Remote Monitor$";
+constexpr const char* kTray = "/usr/bin/trayer";
+
+class TarvikrmInATray : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kTray))
+            GTEST_SKIP() << "trayer is not installed (scripts/setup installs it)";
+        if (!x_.Ready())
+            GTEST_SKIP() << x_.Why();
+        fs::copy_file(TARVIKRM_PATH, program_);
+    }
+
+    // The window of the monitor's tray icon: the one window that carries the program's class and
+    // is named after the program (the frame is named by its title).
+    std::optional<std::string> TrayIconWindow() const
+    {
+        std::istringstream tree(x_.Tool("xwininfo", {"-root", "-tree"}));
+        for (std::string line; std::getline(tree, line);) {
+            std::istringstream words(line);
+            std::string id;
+            words >> id;
+            if (line.find(" \"tarvikrm\": (\"tarvikrm\" \"tarvikrm\")") != std::string::npos)
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    TempPipeRoot pipeRoot_;
+    XSession x_{true};
+    TempDir dir_;
+    std::string program_ = dir_.file("tarvikrm");
+};
+
+TEST_F(TarvikrmInATray, IconifyStartsHiddenInTheTrayAndAClickShowsAndHidesTheWindow)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Listening());
+    BackgroundProgram tray;
+    ASSERT_TRUE(tray.Start(kTray, {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32"}));
+    ASSERT_TRUE(x_.WaitForWindow("^panel$"));
+
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {"-i"}));
+    std::optional<std::string> icon;
+    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconWindow()).has_value(); }, 20000))
+        << x_.Tool("xwininfo", {"-root", "-tree"});
+    EXPECT_FALSE(x_.WaitForWindow(kMonitorTitle, 1500)) << "hidden in the tray, not minimised";
+
+    x_.Tool("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
+    const auto window = x_.WaitForWindow(kMonitorTitle);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(x_.WindowState(*window), "Normal");
+
+    // Apart by more than a double click's interval: a double click is no second click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    x_.Tool("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
+    EXPECT_TRUE(WaitFor([&] { return x_.WindowState(*window) != "Normal"; })) << x_.WindowState(*window);
+
+    EXPECT_EQ(monitor.Stop(SIGTERM).exitCode, 0);
+    tray.Stop(SIGTERM);
+}
+
+}  // namespace
