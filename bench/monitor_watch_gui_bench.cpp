@@ -81,8 +81,8 @@ void BM_WatchBareQtWindow(benchmark::State& state)
 BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The monitor as it runs, its own timers and settings, against the simulated server; busy: both
-// channels up.
-void WatchSimulator(benchmark::State& state, bool busy)
+// channels up; with the traffic history window open beside it, or without.
+void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false)
 {
     const double bare = BareWindowCpuPercent();
     TempPipeRoot pipeRoot;
@@ -100,6 +100,8 @@ void WatchSimulator(benchmark::State& state, bool busy)
         ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
         ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
     }
+    if (historyOpen)
+        window->ShowTrafficHistory();
     for (auto _ : state) {
         const double percent = CpuPercentOfEventLoop();
         state.counters["cpu_percent"] = percent;
@@ -112,6 +114,10 @@ void WatchSimulator(benchmark::State& state, bool busy)
 
 void BM_WatchBusySimulator(benchmark::State& state) { WatchSimulator(state, true); }
 BENCHMARK(BM_WatchBusySimulator)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same with the "Verlauf" window open: both charts follow every poll.
+void BM_WatchBusySimulatorWithHistory(benchmark::State& state) { WatchSimulator(state, true, true); }
+BENCHMARK(BM_WatchBusySimulatorWithHistory)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Nothing changes on the server: every poll finds the same samples.
 void BM_WatchIdleSimulator(benchmark::State& state) { WatchSimulator(state, false); }

@@ -9,7 +9,7 @@ namespace {
 
 using namespace command_id;
 
-constexpr std::array<std::pair<ResourceId, ResourceId>, 23> kPopupToMenuBar{{
+constexpr std::array<std::pair<ResourceId, ResourceId>, 24> kPopupToMenuBar{{
     {kPopupDial, kDial},
     {kPopupHangUp, kHangUp},
     {kPopupColumnTitles, kColumnTitles},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<ResourceId, ResourceId>, 23> kPopupToMenuBar{{
     {kPopupProductInfo, kProductInfo},
     {kPopupQuit, kQuit},
     {kPopupCallLog, kCallLog},
+    {kPopupTrafficHistory, kTrafficHistory},
 }};
 
 // The dial and hang-up items: texts with the selected row's name, dial for a row that is not

@@ -128,11 +128,14 @@ void MonitorController::ChannelSampled(int channel, const ChannelStatus& previou
 // The call log sees every sample the poll takes; it asks the server for nothing.
 void MonitorController::FollowConnection(int channel, bool sampled)
 {
+    ChannelTraffic& traffic = traffic_.channels[static_cast<std::size_t>(channel)];
     if (!sampled) {
         connections_.QueryFailed(channel);
+        traffic.Failed(state_.clock());
         return;
     }
     const ChannelStatus& live = state_.channelSamples[static_cast<std::size_t>(channel)];
+    traffic.Sampled(live);
     if (const auto ended = connections_.Sampled(channel, live))
         LogConnection(*ended);
     // Number and protocol are the user list's: taken from the row while the connection runs, so
@@ -170,6 +173,7 @@ void MonitorController::EndMonitoring()
 
 void MonitorController::PollAnswered()
 {
+    view_.TrafficHistoryChanged();
     if (state_.commandPipeHandle != 0)
         SetLed(kPipeLed, kLedGreen, false);
     else
@@ -454,6 +458,9 @@ void MonitorController::Command(ResourceId id)
         return;
     case kCallLog:
         view_.ShowCallLog();
+        return;
+    case kTrafficHistory:
+        view_.ShowTrafficHistory();
         return;
     case kAlwaysOnTop:
         state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_view.h"
 #include "monitor/row_update.h"
+#include "monitor/traffic_history.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_request_queue.h"
 
@@ -93,6 +94,8 @@ public:
     std::uint64_t LostLogRecords() const { return callLog_.LostRecords(); }
     // Where the call log lies (logFile in the configuration directory unless absolute).
     std::string CallLogFilePath() const;
+    // Each channel's rates of the last 15 minutes, one point a poll.
+    const TrafficHistory& Traffic() const { return traffic_; }
 
     const std::vector<ConnectionRecord>& Rows() const { return rows_; }
     const std::array<LedRow, kLedCount>& Leds() const { return leds_; }
@@ -132,6 +135,7 @@ private:
     CapiTextCache capiTexts_;
     ConnectionLife connections_;
     CallLogFile callLog_;
+    TrafficHistory traffic_;
     std::function<void()> pollObserver_;
     // Last: it goes first, and no handler runs on a half-destroyed controller.
     PipeRequestQueue requests_;

@@ -64,4 +64,8 @@ public:
     virtual int RunProductInfoDialog() = 0;
     // The call log window: opened, or brought to the front when it is open.
     virtual void ShowCallLog() = 0;
+    // The traffic history window: likewise.
+    virtual void ShowTrafficHistory() = 0;
+    // A poll added its points to the traffic history (MonitorController::Traffic()).
+    virtual void TrafficHistoryChanged() {}
 };

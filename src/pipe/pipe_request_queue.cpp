@@ -1,5 +1,7 @@
 #include "pipe/pipe_request_queue.h"
 
+#include "platform/os/calendar_clock.h"
+
 #include <utility>
 
 PipeRequestQueue::PipeRequestQueue(CommandPipe pipe, ExchangeWaiter* waiter) : pipe_(pipe), waiter_(waiter) {}
@@ -56,10 +58,15 @@ void PipeRequestQueue::Pump()
             break;
         current_ = std::move(waiting_.front());
         waiting_.pop_front();
+        const bool openBefore = *pipe_.handle != 0;
+        startedAt_ = PipeClock::now();
+        finishedAt_.reset();
         exchange_ = std::make_unique<PipeExchange>(pipe_.Name(), pipe_.handle, current_.text, pipe_.ReplyTimeout());
-        if (!waiter_) {
+        openedPipe_ = !openBefore && *pipe_.handle != 0;
+        if (!waiter_)
             RunToEnd(*exchange_);
-        } else if (exchange_->Finished()) {
+        NoteIfFinished();
+        if (waiter_ && exchange_->Finished()) {
             // Answered (or failed) before anything waited: a fast server can do that again and
             // again over a long run, so the handler waits its turn, and the event loop gets one
             // between any two exchanges.
@@ -79,12 +86,22 @@ void PipeRequestQueue::Ready()
     if (!exchange_)
         return;
     exchange_->Continue();
+    NoteIfFinished();
     Pump();
+}
+
+// The round trip ends when the exchange does, not when its handler gets its turn.
+void PipeRequestQueue::NoteIfFinished()
+{
+    if (exchange_ && exchange_->Finished() && !finishedAt_)
+        finishedAt_ = PipeClock::now();
 }
 
 void PipeRequestQueue::Finish()
 {
     const os2::Result result = exchange_->Result();
+    health_.Exchanged(result == os2::NO_ERROR, startedAt_, finishedAt_.value_or(PipeClock::now()), openedPipe_,
+                      *pipe_.handle != 0, SystemCalendarSeconds());
     const std::string reply = result == os2::NO_ERROR ? exchange_->Reply() : std::string();
     exchange_.reset();
     PipeRequest finished = std::move(current_);

@@ -5,11 +5,13 @@
 // reply handler runs then. Without a waiter each exchange is waited for at once, with poll(),
 // which is what tools and tests want.
 #include "pipe/command_pipe.h"
+#include "pipe/pipe_health.h"
 #include "pipe/pipe_exchange.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Watches one descriptor for the exchange in flight: calls ready once it is ready for the wait
@@ -53,11 +55,14 @@ public:
     void ClosePipe();
 
     const CommandPipe& Pipe() const { return pipe_; }
+    // How the exchanges served so far went.
+    const PipeHealth& Health() const { return health_; }
 
 private:
     void Pump();
     void Ready();
     void Finish();
+    void NoteIfFinished();
 
     CommandPipe pipe_;
     ExchangeWaiter* waiter_;
@@ -68,4 +73,8 @@ private:
     bool pumping_ = false;
     bool handling_ = false;
     std::deque<PipeRequest> runNext_;  // asked by the handler that runs now
+    PipeHealth health_;
+    PipeClock::time_point startedAt_{};
+    std::optional<PipeClock::time_point> finishedAt_;  // when the exchange in flight ended
+    bool openedPipe_ = false;  // the exchange in flight opened the pipe
 };

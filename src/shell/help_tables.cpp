@@ -10,7 +10,7 @@ namespace {
 constexpr HelpSubtableEntry Same(ResourceId id) { return {id, id}; }
 
 // The monitor window: every control and menu item with help has the panel of its own number.
-constexpr std::array<HelpSubtableEntry, 34> kMonitorSubtable{{
+constexpr std::array<HelpSubtableEntry, 35> kMonitorSubtable{{
     Same(monitor_control::kList), Same(monitor_control::kDialButton), Same(monitor_control::kHangUpButton),
     Same(monitor_control::kAutodialBox), Same(command_id::kFileMenu), Same(command_id::kQuit),
     Same(command_id::kConnectionMenu), Same(command_id::kDial), Same(command_id::kHangUp),
@@ -23,6 +23,7 @@ constexpr std::array<HelpSubtableEntry, 34> kMonitorSubtable{{
     Same(command_id::kHelpIndex), Same(command_id::kExtendedHelp), Same(command_id::kHelpOnHelp),
     Same(command_id::kKeysHelp), Same(command_id::kProductInfo), Same(command_id::kCallLog),
     Same(command_id::kExtraSettings),
+    Same(command_id::kTrafficHistory),
 }};
 
 constexpr std::array<HelpSubtableEntry, 1> kProductInfoSubtable{{

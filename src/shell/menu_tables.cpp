@@ -41,6 +41,7 @@ const MenuItemTemplate kWindowItems[] = {
     {command_id::kAlwaysOnTop, "Immer im ~Vordergrund", {}},
     kSeparator,
     {command_id::kCallLog, "Verbindungs~protokoll", {}},
+    {command_id::kTrafficHistory, "Ve~rlauf", {}},
     {command_id::kExtraSettings, "~Einstellungen...", {}},
 };
 
@@ -94,6 +95,7 @@ const MenuItemTemplate kPopupItems[] = {
     {command_id::kPopupColumnsMenu, "~Anzeige", kPopupDisplayItems},
     {command_id::kPopupAlwaysOnTop, "Immer im ~Vordergrund", {}},
     {command_id::kPopupCallLog, "Verbindungs~protokoll", {}},
+    {command_id::kPopupTrafficHistory, "Ve~rlauf", {}},
     kSeparator,
     {command_id::kPopupHelpMenu, "~Hilfe", kPopupHelpItems},
     kSeparator,

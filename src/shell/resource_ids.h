@@ -62,6 +62,7 @@ inline constexpr ResourceId kHangUp = 282;
 inline constexpr ResourceId kColumnTitles = 283;
 inline constexpr ResourceId kCallLog = 284;
 inline constexpr ResourceId kExtraSettings = 285;  // the settings dialog of the tray, notices and costs
+inline constexpr ResourceId kTrafficHistory = 287;
 // Pop-up menu 258: ids of its own, each carried out as a menu bar command.
 inline constexpr ResourceId kPopupDial = 457;
 inline constexpr ResourceId kPopupHangUp = 458;
@@ -78,6 +79,7 @@ inline constexpr ResourceId kPopupKeysHelp = 478;
 inline constexpr ResourceId kPopupProductInfo = 479;
 inline constexpr ResourceId kPopupQuit = 480;
 inline constexpr ResourceId kPopupCallLog = 481;
+inline constexpr ResourceId kPopupTrafficHistory = 482;
 }  // namespace command_id
 
 // ---- controls; an id is unique within its dialog only ---------------------------------------
@@ -151,6 +153,7 @@ inline constexpr ResourceId kConfigPathTitle = 3;
 inline constexpr ResourceId kPipeNameTitle = 4;
 inline constexpr ResourceId kCallLogTitle = 6;
 inline constexpr ResourceId kExtraSettingsTitle = 7;
+inline constexpr ResourceId kTrafficHistoryTitle = 8;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;

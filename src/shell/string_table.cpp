@@ -18,6 +18,7 @@ const StringEntry kStrings[] = {
     {string_id::kConfigPathTitle, "Pfad für INI-Datei wählen"},
     {string_id::kPipeNameTitle, "Tarvik Pipename"},
     {string_id::kCallLogTitle, "Verbindungsprotokoll"},
+    {string_id::kTrafficHistoryTitle, "Verlauf"},
     // list column titles, in the order of the column table
     {string_id::kStatusTitle, "Status"},
     {string_id::kNameTitle, "Name"},

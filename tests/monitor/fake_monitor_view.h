@@ -35,6 +35,7 @@ public:
     int closes = 0;
     std::vector<std::string> helpShown;  // "index", "extended" or the panel number
     int callLogShown = 0;
+    int trafficHistoryShown = 0;
     int pipeDialogResult = 2;
     std::function<void()> duringPipeDialog;  // what the user does in the dialog
     int pipeDialogRuns = 0;
@@ -72,6 +73,7 @@ public:
     void CloseFrame() override { ++closes; }
     void ShowHelpIndex() override { helpShown.push_back("index"); }
     void ShowCallLog() override { ++callLogShown; }
+    void ShowTrafficHistory() override { ++trafficHistoryShown; }
     void ShowExtendedHelp() override { helpShown.push_back("extended"); }
     void DisplayHelp(std::uint16_t panel) override { helpShown.push_back(std::to_string(panel)); }
     int RunPipeNameDialog() override

@@ -87,6 +87,7 @@ TEST_F(MonitorCommandsTest, EveryCommandIdDoesWhatItsMenuItemSays)
         int pipeDialogs = 0;
         int productDialogs = 0;
         int callLogs = 0;
+        int trafficHistories = 0;
         std::uint32_t alwaysOnTop = 0;
         ColumnMask columns = 0;
         bool titlesShown = false;
@@ -94,7 +95,7 @@ TEST_F(MonitorCommandsTest, EveryCommandIdDoesWhatItsMenuItemSays)
     };
     auto observe = [&] {
         return Observed{NewRequests(),     view.closes,     view.helpShown,
-                        view.pipeDialogRuns, view.productDialogRuns, view.callLogShown, state.settings.alwaysOnTop,
+                        view.pipeDialogRuns, view.productDialogRuns, view.callLogShown, view.trafficHistoryShown, state.settings.alwaysOnTop,
                         state.settings.columns, view.titlesShown};
     };
     auto columnFlipped = [](ColumnMask bit) { return [bit](Observed& o) { o.columns ^= bit; }; };
@@ -125,6 +126,7 @@ TEST_F(MonitorCommandsTest, EveryCommandIdDoesWhatItsMenuItemSays)
         {{265, 478}, help("5")},
         {{266, 479}, product},
         {{284, 481}, [](Observed& o) { ++o.callLogs; }},
+        {{287, 482}, [](Observed& o) { ++o.trafficHistories; }},
         {{268, 473}, onTop},
         {{283, 460}, titles},
         {{256, 258, 259, 267, 269, 459, 474, 1000, 1008, 4711}, nothing},

@@ -127,6 +127,15 @@ TEST_F(PipeRequestQueueTest, ASilentServerTimesOutClosesThePipeAndTheNextRequest
     waiter.FireWhenReady();
     EXPECT_EQ(answers.back(), "B=0:later");
     EXPECT_EQ(server.Connections(), 2u);
+
+    // The queue's own account of it, for the pipe lamp.
+    const PipeHealth& health = queue.Health();
+    EXPECT_EQ(health.FailedRequests(), 1u);
+    EXPECT_EQ(health.Reconnections(), 1u);
+    EXPECT_TRUE(health.ConnectedSince());
+    ASSERT_TRUE(health.LastRoundTrip());
+    EXPECT_LT(*health.LastRoundTrip(), timeout) << "B's reply, not A's time-out";
+    EXPECT_EQ(health.SlowestRecently(PipeClock::now()), health.LastRoundTrip());
 }
 
 TEST_F(PipeRequestQueueTest, ClosingThePipeEndsTheExchangeInFlightAndItsLateReplyIsNeverRead)

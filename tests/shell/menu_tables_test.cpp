@@ -41,7 +41,7 @@ TEST(MenuTables, MenuBarOrderAndNesting)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Outline(bar->items),
               "256(257) 258(260 282 - 261) "
-              "267(269(283 - 270 271 272 273 274 275 276 277 278 279 280 281) 268 - 284 285) "
+              "267(269(283 - 270 271 272 273 274 275 276 277 278 279 280 281) 268 - 284 287 285) "
               "259(262 263 264 265 - 266)");
 }
 
@@ -50,7 +50,7 @@ TEST(MenuTables, PopupMenuOrderAndNesting)
     const MenuTemplate* popup = FindMenuTemplate(258);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Outline(popup->items),
-              "457 458 - 459(460 - 461 462 463 464 465 466 467 468 469 470 471 472) 473 481 - "
+              "457 458 - 459(460 - 461 462 463 464 465 466 467 468 469 470 471 472) 473 481 482 - "
               "474(475 476 477 478 - 479) - 480");
     EXPECT_EQ(FindMenuTemplate(257), nullptr);
 }
@@ -64,7 +64,7 @@ TEST(MenuTables, PopupItemsReadLikeTheMenuBarCommandsTheyStandFor)
         {457, 260}, {458, 282}, {459, 269}, {460, 283}, {461, 270}, {462, 271}, {463, 272},
         {464, 273}, {465, 274}, {466, 275}, {467, 276}, {468, 277}, {469, 278}, {470, 279},
         {471, 280}, {472, 281}, {473, 268}, {474, 259}, {475, 262}, {476, 263}, {477, 264},
-        {478, 265}, {479, 266}, {480, 257}, {481, 284},
+        {478, 265}, {479, 266}, {480, 257}, {481, 284}, {482, 287},
     };
     const MenuTemplate* bar = FindMenuTemplate(256);
     const MenuTemplate* popup = FindMenuTemplate(258);

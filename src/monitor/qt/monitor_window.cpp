@@ -9,8 +9,11 @@
 #include "monitor/qt/connection_list_view.h"
 #include "monitor/qt/lamp_picture.h"
 #include "monitor/qt/monitor_dialog.h"
+#include "monitor/qt/pipe_health_tip.h"
+#include "monitor/qt/traffic_window.h"
 #include "pipe/qt/event_loop_waiter.h"
 #include "platform/help/qt/help_instance.h"
+#include "platform/os/pipe_names.h"
 #include "platform/window/qt/presentation_drops.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "platform/window/qt/window_stacking.h"
@@ -214,6 +217,10 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         shownLeds_[i] = kLedRed;
     }
     PlaceLeds();
+    new PipeHealthTip([this] { return PipeHealthNow(); }, leds_[kPipeLed]);
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        lampTips_[channel] = new LampTrafficTip(controller_->Traffic().channels[channel],
+                                                QStringLiteral("B-Kanal %1").arg(channel + 1), leds_[channel + 1]);
 
     for (std::size_t i = 0; i < 2; ++i) {
         meters_[i] = qobject_cast<QSlider*>(WindowFromId(dialog_, kMeterIds[i]));
@@ -505,6 +512,37 @@ int MonitorWindow::RunProductInfoDialog()
 }
 
 CallLogWindow* MonitorWindow::CallLog() const { return callLog_; }
+
+TrafficWindow* MonitorWindow::TrafficHistoryWindow() const { return traffic_; }
+
+std::string MonitorWindow::PipeHealthNow() const
+{
+    const PipeRequestQueue& requests = controller_->Requests();
+    const std::string_view name = requests.Pipe().Name();
+    return PipeHealthText(requests.Health(), name, PipeSocketPath(name).value_or(std::string()),
+                          PipeHealth::Clock::now());
+}
+
+void MonitorWindow::ShowTrafficHistory()
+{
+    if (!traffic_) {
+        traffic_ = new TrafficWindow(controller_->Traffic(), frame_.get());
+        traffic_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    traffic_->show();
+    traffic_->raise();
+    traffic_->activateWindow();
+}
+
+void MonitorWindow::TrafficHistoryChanged()
+{
+    if (traffic_)
+        traffic_->Refresh();
+    for (LampTrafficTip* tip : lampTips_) {
+        if (tip)
+            tip->Refresh();
+    }
+}
 
 void MonitorWindow::ShowCallLog()
 {

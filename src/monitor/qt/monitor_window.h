@@ -17,6 +17,8 @@
 #include <memory>
 
 class CallLogWindow;
+class LampTrafficTip;
+class TrafficWindow;
 class ConnectionListModel;
 class HelpInstance;
 class ConnectionListView;
@@ -109,6 +111,12 @@ public:
     int RunProductInfoDialog() override;
     void ShowCallLog() override;
     CallLogWindow* CallLog() const;  // the open call log window, or none
+    void ShowTrafficHistory() override;
+    void TrafficHistoryChanged() override;
+    TrafficWindow* TrafficHistoryWindow() const;  // the open traffic window, or none
+    // What the pipe lamp's tool tip says now.
+    std::string PipeHealthNow() const;
+    LampTrafficTip* ChannelLampTip(int channel) const { return lampTips_[static_cast<std::size_t>(channel)]; }
 
 private:
     class FrameWindow;
@@ -138,6 +146,8 @@ private:
     std::map<LedBitmap, QPixmap> bitmaps_;
     std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture
     QPointer<CallLogWindow> callLog_;  // while it is open
+    QPointer<TrafficWindow> traffic_;   // while it is open
+    std::array<LampTrafficTip*, 2> lampTips_{};
     // At the first start (no saved placement) the frame is sized to the server's rows until it
     // has shown some, or the user has sized it; the size it was given last.
     std::map<ResourceId, std::function<void()>> addedCommands_;

@@ -80,7 +80,7 @@ TEST(HelpTable, NamesTheFiveWindowsInOrderWithTheirExtendedHelp)
 
 TEST(HelpTable, MonitorSubtableCoversItsControlsAndEveryMenuBarItem)
 {
-    std::set<ResourceId> expected = {1000, 1005, 1007, 1008, 256, 257, 258, 260, 282, 261, 267, 269, 283, 268, 284, 285, 259};
+    std::set<ResourceId> expected = {1000, 1005, 1007, 1008, 256, 257, 258, 260, 282, 261, 267, 269, 283, 268, 284, 285, 287, 259};
     for (ResourceId id = 270; id <= 281; ++id)
         expected.insert(id);
     for (ResourceId id = 262; id <= 266; ++id)

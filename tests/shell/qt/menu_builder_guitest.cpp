@@ -39,12 +39,13 @@ TEST(MenuBuilder, DisplaySubmenuNestsInsideWindowMenu)
     QMenuBar* bar = LoadMenuBar(256, &window, {});
     const QMenu* windowMenu = FindMenuItem(bar, 267)->menu();
     ASSERT_NE(windowMenu, nullptr);
-    ASSERT_EQ(windowMenu->actions().size(), 5);
+    ASSERT_EQ(windowMenu->actions().size(), 6);
     EXPECT_EQ(windowMenu->actions()[0]->data().toUInt(), 269u);
     EXPECT_EQ(windowMenu->actions()[1]->data().toUInt(), 268u);
     EXPECT_TRUE(windowMenu->actions()[2]->isSeparator());
     EXPECT_EQ(windowMenu->actions()[3]->data().toUInt(), 284u);
-    EXPECT_EQ(windowMenu->actions()[4]->data().toUInt(), 285u);
+    EXPECT_EQ(windowMenu->actions()[4]->data().toUInt(), 287u);
+    EXPECT_EQ(windowMenu->actions()[5]->data().toUInt(), 285u);
     const QMenu* display = windowMenu->actions()[0]->menu();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(Texts(display), (QStringList{"&Titelzeile", "-", "&Status", "Ruf&nummer", "Pr&otokoll", "&Kanal",

@@ -1,0 +1,21 @@
+#include "monitor/qt/pipe_health_tip.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWidget>
+
+PipeHealthTip::PipeHealthTip(std::function<std::string()> text, QWidget* lamp)
+    : QObject(lamp), text_(std::move(text)), lamp_(lamp)
+{
+    lamp_->installEventFilter(this);
+}
+
+bool PipeHealthTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lamp_ || event->type() != QEvent::ToolTip)
+        return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), QString::fromStdString(text_()), lamp_);
+    return true;
+}

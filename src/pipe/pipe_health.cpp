@@ -1,0 +1,94 @@
+#include "pipe/pipe_health.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+void PipeHealth::Exchanged(bool ok, Clock::time_point started, Clock::time_point finished, bool opened,
+                           bool openAfter, std::int64_t wallNow)
+{
+    if (opened) {
+        if (everOpened_)
+            ++reconnections_;
+        everOpened_ = true;
+        connectedSince_ = wallNow;
+    }
+    if (!openAfter)
+        connectedSince_.reset();
+    if (!ok) {
+        ++failed_;
+        return;
+    }
+    lastRoundTrip_ = finished - started;
+    lastGoodAt_ = finished;
+    recent_.push_back({finished, *lastRoundTrip_});
+    while (!recent_.empty() && finished - recent_.front().at > kSlowestSpan)
+        recent_.pop_front();
+}
+
+std::optional<PipeHealth::Clock::duration> PipeHealth::SlowestRecently(Clock::time_point now) const
+{
+    std::optional<Clock::duration> slowest;
+    for (const Reply& reply : recent_) {
+        if (now - reply.at <= kSlowestSpan)
+            slowest = std::max(slowest.value_or(Clock::duration::zero()), reply.took);
+    }
+    return slowest;
+}
+
+std::optional<PipeHealth::Clock::duration> PipeHealth::LastGoodReplyAge(Clock::time_point now) const
+{
+    if (!lastGoodAt_)
+        return std::nullopt;
+    return now - *lastGoodAt_;
+}
+
+namespace {
+
+// "0,42 ms", "1,3 s": a decimal comma, as the window's German.
+std::string DurationText(std::optional<PipeHealth::Clock::duration> duration)
+{
+    if (!duration)
+        return "–";
+    const double ms = std::chrono::duration<double, std::milli>(*duration).count();
+    char text[48];
+    if (ms < 10)
+        std::snprintf(text, sizeof text, "%.2f ms", ms);
+    else if (ms < 1000)
+        std::snprintf(text, sizeof text, "%.0f ms", ms);
+    else
+        std::snprintf(text, sizeof text, "%.1f s", ms / 1000);
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
+std::string WallTimeText(std::int64_t t)
+{
+    const auto seconds = static_cast<std::time_t>(t);
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local))
+        return "?";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace
+
+std::string PipeHealthText(const PipeHealth& health, std::string_view pipeName, std::string_view socketPath,
+                           PipeHealth::Clock::time_point now)
+{
+    std::string text;
+    text += "Pipe: " + std::string(pipeName) + "\n";
+    text += "Socket: " + (socketPath.empty() ? std::string("–") : std::string(socketPath)) + "\n";
+    text += "Verbunden seit: " +
+            (health.ConnectedSince() ? WallTimeText(*health.ConnectedSince()) : std::string("nicht verbunden")) + "\n";
+    text += "Letzte Antwortzeit: " + DurationText(health.LastRoundTrip()) + "\n";
+    text += "Langsamste Antwort der letzten Minute: " + DurationText(health.SlowestRecently(now)) + "\n";
+    text += "Fehlgeschlagene Anfragen seit Start: " + std::to_string(health.FailedRequests()) + "\n";
+    text += "Neue Verbindungen seit Start: " + std::to_string(health.Reconnections()) + "\n";
+    const auto age = health.LastGoodReplyAge(now);
+    text += "Letzte gute Antwort: " + (age ? "vor " + DurationText(age) : std::string("noch keine"));
+    return text;
+}
