@@ -90,7 +90,11 @@ void CheckTimes(std::string_view bytes)
             FUZZ_CHECK(text.find_first_of("\r\n") == std::string::npos);
         }
     }
-    DayCostsFromCallLog(bytes, 20261218);
+    std::vector<CallLogEntry> records;
+    for (const auto& line : lines)
+        if (auto entry = EntryFromFields(line))
+            records.push_back(std::move(*entry));
+    DayCostsFromCallLog(records, 20261218);
 }
 
 }  // namespace

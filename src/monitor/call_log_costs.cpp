@@ -2,7 +2,10 @@
 
 #include "monitor/call_log_csv.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -14,12 +17,6 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
     const char* first = text.data() + at;
     const auto [end, error] = std::from_chars(first, first + count, value);
     return error == std::errc() && end == first + count;
-}
-
-bool ReadUnsigned(std::string_view text, std::uint32_t& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 // The local date the record's time was written in: "2026-12-18..." as 20261218.
@@ -53,31 +50,23 @@ bool ParseIsoTime(std::string_view text, std::int64_t& seconds)
     return true;
 }
 
-LoggedDayCosts DayCostsFromCallLog(std::string_view bytes, std::int32_t day)
+LoggedDayCosts DayCostsFromCallLog(const std::vector<CallLogEntry>& records, std::int32_t day)
 {
-    std::vector<std::vector<std::string>> lines;
-    ReadCsvLines(bytes, lines);
     LoggedDayCosts result;
-    const auto field = [](const std::vector<std::string>& line, CallLogField which) -> const std::string& {
-        return line[static_cast<std::size_t>(which)];
-    };
-    for (const auto& line : lines) {
+    for (const CallLogEntry& record : records) {
         std::int32_t endDay = 0;
-        std::uint32_t costs = 0;
-        if (line.size() != kCallLogFieldCount || !DayOf(field(line, CallLogField::end), endDay) || endDay != day ||
-            !ReadUnsigned(field(line, CallLogField::costs), costs))
+        if (!DayOf(record.Field(CallLogField::end), endDay) || endDay != day)
             continue;
+        // Edited numbers out of range count as far as the count goes.
+        const auto costs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(record.costs, 0, UINT32_MAX));
         result.costs += costs;
-        if (field(line, CallLogField::note).find(kMonitorEndedNote) == std::string::npos)
-            continue;
         CarriedCall carried;
-        carried.name = field(line, CallLogField::name);
-        carried.costs = costs;
-        std::uint32_t channel = 0;
-        if (!ReadUnsigned(field(line, CallLogField::bChannel), channel) ||
-            !ParseIsoTime(field(line, CallLogField::start), carried.start))
+        if (record.Field(CallLogField::note).find(kMonitorEndedNote) == std::string::npos ||
+            !ParseIsoTime(record.Field(CallLogField::start), carried.start))
             continue;
-        carried.bChannel = channel;
+        carried.name = record.Field(CallLogField::name);
+        carried.bChannel = record.bChannel;
+        carried.costs = costs;
         result.carried.push_back(std::move(carried));
     }
     return result;

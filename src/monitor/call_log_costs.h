@@ -3,6 +3,8 @@
 // the costs of the connections that ended that day, and the connections that were still up when
 // the last monitor ended (the log holds what they had cost by then, so a call that still runs
 // must count only what it costs from there).
+#include "monitor/call_log_table.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +24,9 @@ struct LoggedDayCosts {
     bool operator==(const LoggedDayCosts&) const = default;
 };
 
-// day: the local date as year * 10000 + month * 100 + day. Lines that are not records of the log
-// (the header, other field counts, unreadable numbers) are passed over.
-LoggedDayCosts DayCostsFromCallLog(std::string_view bytes, std::int32_t day);
+// day: the local date as year * 10000 + month * 100 + day; records whose end is not a time of
+// the log's form are passed over.
+LoggedDayCosts DayCostsFromCallLog(const std::vector<CallLogEntry>& records, std::int32_t day);
 
 // "2026-12-18T20:31:05+01:00" as calendar seconds; nothing for any other text.
 bool ParseIsoTime(std::string_view text, std::int64_t& seconds);

@@ -22,12 +22,20 @@ LoggedConnection Logged(std::string name, std::int64_t start, std::int64_t end, 
     return record;
 }
 
-std::string Log(const std::vector<LoggedConnection>& records)
+// The records as the log window's reader gives them from the file's text.
+std::vector<CallLogEntry> Log(const std::vector<LoggedConnection>& records, const std::string& more = {})
 {
     std::string bytes = CallLogHeader();
     for (const LoggedConnection& record : records)
         bytes += CsvLine(CallLogFields(record, ""));
-    return bytes;
+    bytes += more;
+    std::vector<std::vector<std::string>> lines;
+    ReadCsvLines(bytes, lines);
+    std::vector<CallLogEntry> entries;
+    for (const auto& line : lines)
+        if (auto entry = EntryFromFields(line))
+            entries.push_back(std::move(*entry));
+    return entries;
 }
 
 TEST(CallLogCosts, IsoTimesReadBackAndOthersAreRefused)
@@ -45,11 +53,11 @@ TEST(CallLogCosts, IsoTimesReadBackAndOthersAreRefused)
 TEST(CallLogCosts, TheDaysEndedCallsCountAndTheCarriedOnesAreKnown)
 {
     const std::int32_t today = LocalCalendarDay(static_cast<std::int32_t>(kNoon)).day;
-    const std::string bytes = Log({Logged("A", kNoon - 600, kNoon - 300, 20),
-                                   Logged("Ä,\"x\"", kNoon - 2 * 86400, kNoon - 2 * 86400 + 60, 50),
-                                   Logged("B", kNoon - 100, kNoon, 10, true)}) +
-                              "no,record\r\n";
-    const LoggedDayCosts costs = DayCostsFromCallLog(bytes, today);
+    const auto records = Log({Logged("A", kNoon - 600, kNoon - 300, 20),
+                              Logged("Ä,\"x\"", kNoon - 2 * 86400, kNoon - 2 * 86400 + 60, 50),
+                              Logged("B", kNoon - 100, kNoon, 10, true)},
+                             "no,record\r\n");
+    const LoggedDayCosts costs = DayCostsFromCallLog(records, today);
     EXPECT_EQ(costs.costs, 30u);
     EXPECT_EQ(costs.carried, (std::vector<CarriedCall>{{"B", 1, kNoon - 100, 10}}));
 }

@@ -4,6 +4,7 @@
 #include "dialogs/qt/extra_settings_dialog.h"
 #include "monitor/call_log_costs.h"
 #include "monitor/call_log_file.h"
+#include "monitor/call_log_table.h"
 #include "monitor/qt/desktop_notifier.h"
 #include "monitor/qt/monitor_tray.h"
 #include "monitor/qt/monitor_window.h"
@@ -15,20 +16,23 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
-// The call log's text, or nothing when logging is off or the log cannot be read.
-std::optional<std::string> ReadCallLog(const ProgramState& state)
+// The call log's records, or nothing when logging is off or no log can be read. The reader
+// takes regular files only and never waits, so a named pipe in the log's place cannot hold up
+// the start.
+std::optional<std::vector<CallLogEntry>> ReadCallLog(const ProgramState& state)
 {
     if (state.settings.logEnabled == 0)
         return std::nullopt;
-    std::ifstream file(CallLogPath(state.settings.logFile, state.configFilePath), std::ios::binary);
-    if (!file)
+    const std::string path = CallLogPath(state.settings.logFile, state.configFilePath);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    CallLogReader reader;
+    return reader.Read(path).added;
 }
 
 }  // namespace

@@ -11,6 +11,14 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "monitor/call_log_csv.h"
+#include "support/file_bytes.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
 namespace monitor_test {
 namespace {
 
@@ -139,6 +147,27 @@ TEST_F(DesktopExtrasTest, TheLimitSwitchesAutodialOffOnceAndKeepsTheDayInTheProf
     EXPECT_EQ(saved.autodialSwitchedOff, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(extras->CostStatus(), "10 Einheiten heute, Vorhersage " +
                                         std::to_string(extras->Watch().Costs(state.clock()).forecast) + " von 10");
+}
+
+TEST_F(DesktopExtrasTest, TheDaysCountStartsFromTheCallLogAndANamedPipeInItsPlaceHoldsNothingUp)
+{
+    state.settings.logEnabled = 1;
+    const std::string log = configDir.file("calls.csv");
+    std::snprintf(state.settings.logFile, sizeof state.settings.logFile, "%s", log.c_str());
+    LoggedConnection ended;
+    ended.name = "A";
+    ended.start = state.clock() - 100;
+    ended.end = state.clock();
+    ended.costs = 7;
+    WriteFileBytes(log, CallLogHeader() + CsvLine(CallLogFields(ended, "")));
+    Start({"A"});
+    EXPECT_EQ(extras->Watch().Costs(state.clock()).total, 7u);
+    extras.reset();
+
+    std::filesystem::remove(log);
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    extras = std::make_unique<DesktopExtras>(state, *window, DesktopExtras::Options{false, &notices, {}});
+    EXPECT_EQ(extras->Watch().Costs(state.clock()).total, 0u);
 }
 
 }  // namespace
