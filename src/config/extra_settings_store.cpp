@@ -1,28 +1,11 @@
 #include "config/extra_settings_store.h"
 
+#include "config/profile_session.h"
 #include "platform/os/ascii_text.h"
-#include "platform/os/profile.h"
 
 #include <string>
 
 namespace {
-
-// Opens the profile for one load or save and closes it again.
-class OpenProfile {
-public:
-    explicit OpenProfile(const std::string& path) : hini_(PrfOpenProfile(path)) {}
-    ~OpenProfile()
-    {
-        if (hini_ != 0)
-            PrfCloseProfile(hini_);
-    }
-    OpenProfile(const OpenProfile&) = delete;
-    OpenProfile& operator=(const OpenProfile&) = delete;
-    HINI Handle() const { return hini_; }
-
-private:
-    HINI hini_;
-};
 
 bool QueryFlag(HINI hini, const char* application, const char* key, bool fallback)
 {
@@ -66,33 +49,33 @@ constexpr FlagKey kExtraFlags[] = {
 ExtraSettings LoadExtraSettings(const std::string& path)
 {
     ExtraSettings extras;
-    const OpenProfile profile(path);
-    if (profile.Handle() == 0)
+    const ProfileSession profile(path);
+    if (profile.handle() == 0)
         return extras;
     for (const FlagKey& flag : kExtraFlags)
-        extras.*flag.field = QueryFlag(profile.Handle(), kExtrasApplication, flag.key, extras.*flag.field);
-    extras.dailyCostLimit = QueryUnsigned(profile.Handle(), kExtrasApplication, "DailyCostLimit");
+        extras.*flag.field = QueryFlag(profile.handle(), kExtrasApplication, flag.key, extras.*flag.field);
+    extras.dailyCostLimit = QueryUnsigned(profile.handle(), kExtrasApplication, "DailyCostLimit");
     return extras;
 }
 
 bool SaveExtraSettings(const ExtraSettings& extras, const std::string& path)
 {
-    const OpenProfile profile(path);
-    if (profile.Handle() == 0)
+    const ProfileSession profile(path);
+    if (profile.handle() == 0)
         return false;
     for (const FlagKey& flag : kExtraFlags)
-        if (!WriteFlag(profile.Handle(), kExtrasApplication, flag.key, extras.*flag.field))
+        if (!WriteFlag(profile.handle(), kExtrasApplication, flag.key, extras.*flag.field))
             return false;
-    return WriteNumber(profile.Handle(), kExtrasApplication, "DailyCostLimit", extras.dailyCostLimit);
+    return WriteNumber(profile.handle(), kExtrasApplication, "DailyCostLimit", extras.dailyCostLimit);
 }
 
 CostDayRecord LoadCostDay(const std::string& path)
 {
     CostDayRecord record;
-    const OpenProfile profile(path);
-    if (profile.Handle() == 0)
+    const ProfileSession profile(path);
+    if (profile.handle() == 0)
         return record;
-    const HINI hini = profile.Handle();
+    const HINI hini = profile.handle();
     record.day = PrfQueryProfileInt(hini, kCostDayApplication, "Day", 0);
     record.closedCosts = QueryUnsigned(hini, kCostDayApplication, "Costs");
     record.warned = QueryFlag(hini, kCostDayApplication, "Warned", false);
@@ -113,10 +96,10 @@ CostDayRecord LoadCostDay(const std::string& path)
 
 bool SaveCostDay(const CostDayRecord& record, const std::string& path)
 {
-    const OpenProfile profile(path);
-    if (profile.Handle() == 0)
+    const ProfileSession profile(path);
+    if (profile.handle() == 0)
         return false;
-    const HINI hini = profile.Handle();
+    const HINI hini = profile.handle();
     std::string names;
     for (const std::string& name : record.autodialSwitchedOff) {
         names += name;

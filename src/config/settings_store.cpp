@@ -1,8 +1,8 @@
 #include "config/settings_store.h"
 
+#include "config/profile_session.h"
 #include "platform/os/ascii_text.h"
 #include "platform/os/number_text.h"
-#include "platform/os/profile.h"
 
 #include <cstring>
 #include <string_view>
@@ -30,23 +30,6 @@ const std::array<SettingsRow, 10> SettingsTable = {{
 namespace {
 
 constexpr std::uint32_t kQueryBufferSize = 100;
-
-class ProfileSession {
-public:
-    explicit ProfileSession(const std::string& path) : handle_(PrfOpenProfile(path)) {}
-    ~ProfileSession()
-    {
-        if (handle_ != 0)
-            PrfCloseProfile(handle_);
-    }
-    ProfileSession(const ProfileSession&) = delete;
-    ProfileSession& operator=(const ProfileSession&) = delete;
-
-    HINI handle() const { return handle_; }
-
-private:
-    HINI handle_;
-};
 
 unsigned char* FieldOf(Settings& settings, const SettingsRow& row)
 {
