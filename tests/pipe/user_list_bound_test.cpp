@@ -22,8 +22,13 @@ TEST(UserListBound, TheFirstUserComingRoundAgainEndsTheListButAnotherOfItsNameDo
 TEST(UserListBound, NoMoreThanTheLimitAreTaken)
 {
     UserListBound bound;
-    for (std::size_t i = 0; i < kMaxListedUsers; ++i)
-        ASSERT_TRUE(bound.Take(User("u" + std::to_string(i)))) << i;
+    for (std::size_t i = 0; i < kMaxListedUsers; ++i) {
+        // Appended, not a literal plus a string: that makes GCC 12 at -O3 warn falsely of
+        // overlapping copies (-Wrestrict).
+        std::string name = "u";
+        name += std::to_string(i);
+        ASSERT_TRUE(bound.Take(User(name))) << i;
+    }
     EXPECT_FALSE(bound.Take(User("one-more")));
 }
 

@@ -50,8 +50,11 @@ TEST(CommandLine, EverySpellingOfTheSwitches)
     };
     for (const auto& c : cases) {
         std::string shown;
-        for (const auto argument : c.arguments)
-            shown += "[" + std::string(argument) + "]";
+        for (const auto argument : c.arguments) {
+            shown += '[';
+            shown += argument;
+            shown += ']';
+        }
         const CommandLineSwitches switches = Parse(c.arguments);
         EXPECT_EQ(switches.pipeName, c.pipeName) << shown;
         EXPECT_EQ(switches.iconify, c.iconify) << shown;
