@@ -19,7 +19,8 @@ public:
 
     explicit CapiTextCache(Clock clock = std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
 
-    // As LookUpCapiText(code, programPath).
+    // The text for code from the first of ErrorTextFileCandidates(programPath) that opens, as
+    // CapiTextFromBytes gives it from that file's bytes.
     std::string LookUp(std::int32_t code, const std::string& programPath);
 
 private:

@@ -66,15 +66,6 @@ std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath)
     return candidates;
 }
 
-std::string LookUpCapiText(std::int32_t code, const std::string& programPath)
-{
-    for (const std::string& path : ErrorTextFileCandidates(programPath)) {
-        if (FilePointer file{std::fopen(path.c_str(), "r")})
-            return TextFromOpenFile(code, file.get());
-    }
-    return FormatCode(code);
-}
-
 std::string WithoutLineEnds(std::string_view text)
 {
     std::string shown;

@@ -18,9 +18,5 @@ std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
 // directory installed beside it (InstalledDataDirectory).
 std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath);
 
-// The text for code from the first of those files that opens, read afresh: what the monitor's
-// cache (CapiTextCache) gives, without keeping anything.
-std::string LookUpCapiText(std::int32_t code, const std::string& programPath);
-
 // What a cell shows of a text: everything but line-end characters.
 std::string WithoutLineEnds(std::string_view text);

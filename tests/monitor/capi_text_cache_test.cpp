@@ -15,6 +15,22 @@
 
 namespace {
 
+// What a reading afresh gives: the first candidate that opens, read whole.
+std::string ReadAfresh(std::int32_t code, const std::string& programPath)
+{
+    for (const std::string& path : ErrorTextFileCandidates(programPath)) {
+        if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+            std::string bytes;
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, n);
+            std::fclose(file);
+            return CapiTextFromBytes(code, bytes);
+        }
+    }
+    return CapiTextFromBytes(code, "");
+}
+
 class CapiTextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +91,7 @@ TEST_F(CapiTextCacheTest, GivesTheTextsOfAFreshReadingAfterEveryChange)
         step.change();
         NextSecond();
         for (std::int32_t code : {0x3490, 0x12, 0x3491, 0x3301, 0x9999})
-            EXPECT_EQ(cache_.LookUp(code, programPath_), LookUpCapiText(code, programPath_)) << std::hex << code;
+            EXPECT_EQ(cache_.LookUp(code, programPath_), ReadAfresh(code, programPath_)) << std::hex << code;
     }
 }
 

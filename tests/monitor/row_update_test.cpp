@@ -1,3 +1,4 @@
+#include "monitor/capi_text_cache.h"
 #include "monitor/capi_texts.h"
 #include "monitor/row_update.h"
 
@@ -160,15 +161,17 @@ TEST_F(CapiTextLocation, CurrentDirectoryFirstThenTheProgramsDirectoryThenTheIns
     ASSERT_EQ(mkdir(program_.file("share").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(program_.file("share/tarvikrm").c_str(), 0700), 0);
     const std::string programPath = program_.file("bin/tarvikrm");
-    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490");
+    // A cache of its own for every look, so that each reads the files afresh.
+    const auto lookUp = [&] { return CapiTextCache().LookUp(0x3490, programPath); };
+    EXPECT_EQ(lookUp(), "3490");
     std::ofstream(program_.file("share/tarvikrm/TARVIKRM.ERR")) << "3490 installed\n";
-    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: installed\n");
+    EXPECT_EQ(lookUp(), "3490: installed\n");
     std::ofstream(program_.file("bin/TARVIKRM.ERR")) << "3490 beside the program\n";
-    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: beside the program\n");
+    EXPECT_EQ(lookUp(), "3490: beside the program\n");
     std::ofstream(work_.file("TARVIKRM.ERR")) << "3490 current directory\n";
-    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: current directory\n");
+    EXPECT_EQ(lookUp(), "3490: current directory\n");
     std::ofstream(work_.file("TARVIKRM.ERR")) << "3490 edited\n";
-    EXPECT_EQ(LookUpCapiText(0x3490, programPath), "3490: edited\n");
+    EXPECT_EQ(lookUp(), "3490: edited\n");
 }
 
 TEST(CapiTexts, ShippedSampleKnowsTheCommonCodes)
