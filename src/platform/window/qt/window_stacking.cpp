@@ -20,20 +20,6 @@
 #include <vector>
 #endif
 
-void SetStaysOnTop(QWidget* window, bool on)
-{
-    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
-    if (flags == window->windowFlags())
-        return;
-    if (QWindow* native = window->windowHandle()) {
-        // setWindowFlags() would hide a shown window; the native window takes the hint as it is.
-        window->overrideWindowFlags(flags);
-        native->setFlags(flags);
-    } else {
-        window->setWindowFlags(flags);
-    }
-}
-
 #ifdef TARVIK_HAVE_XCB
 namespace {
 
@@ -136,6 +122,7 @@ public:
         return obscured_[window] = true;  // until the server or a look at the stacking says otherwise
     }
     void NothingAbove(xcb_window_t window) { obscured_[window] = false; }
+    void Forget(xcb_window_t window) { obscured_.erase(window); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -191,5 +178,24 @@ void RaiseIfCovered(QWidget* window)
         obscured.NothingAbove(native);
 #else
     (void)window;
+#endif
+}
+
+void SetStaysOnTop(QWidget* window, bool on)
+{
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    if (flags == window->windowFlags())
+        return;
+    if (QWindow* native = window->windowHandle()) {
+        // setWindowFlags() would hide a shown window; the native window takes the hint as it is.
+        window->overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        window->setWindowFlags(flags);
+    }
+#ifdef TARVIK_HAVE_XCB
+    // The window system may have set the window's events anew: watch it afresh from the next tick.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && window->windowHandle())
+        ObscuredWindows::Instance().Forget(static_cast<xcb_window_t>(window->winId()));
 #endif
 }
