@@ -13,9 +13,10 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
-#include <vector>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -51,9 +52,27 @@ protected:
         fs::create_directory(dir_.file("prog/tarvikrm.INI"));
         fs::permissions(dir_.file("prog"), fs::perms::owner_read | fs::perms::owner_exec);
     }
+    // Writable again however the test ended, so that the temporary directory can be removed.
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(dir_.file("prog"), fs::perms::owner_all, ignored);
+    }
+
+    // Another program's window, started and given the focus: the one the monitor is to come in
+    // front of.
+    void FocusAnotherProgram(std::string& window)
+    {
+        ASSERT_TRUE(other_.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
+        const auto shown = x_.WaitForWindow("^xmessage$|^other$");
+        ASSERT_TRUE(shown);
+        window = *shown;
+        x_.Tool("xdotool", {"windowactivate", "--sync", window});
+    }
 
     TempPipeRoot pipeRoot_;
     XSession x_{true};
+    BackgroundProgram other_;
     TempDir dir_;
     std::string program_ = dir_.file("prog/tarvikrm");
 };
@@ -68,11 +87,8 @@ TEST_F(TarvikrmOnADesktop, ASecondStartRestoresTheMinimisedMonitorAndActivatesIt
     ASSERT_TRUE(window) << WhyNoWindow(monitor);
 
     // Another program's window has the focus, and the monitor is minimised.
-    BackgroundProgram other;
-    ASSERT_TRUE(other.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
-    const auto otherWindow = x_.WaitForWindow("^xmessage$|^other$");
-    ASSERT_TRUE(otherWindow);
-    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
+    std::string otherWindow;
+    ASSERT_NO_FATAL_FAILURE(FocusAnotherProgram(otherWindow));
     x_.Tool("xdotool", {"windowminimize", "--sync", *window});
     ASSERT_TRUE(WaitFor([&] { return x_.WindowState(*window) == "Iconic"; }));
     ASSERT_NE(x_.ActiveWindow(), *window);
@@ -83,8 +99,8 @@ TEST_F(TarvikrmOnADesktop, ASecondStartRestoresTheMinimisedMonitorAndActivatesIt
     EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *window; })) << x_.ActiveWindow();
 
     // Not minimised, behind another window: it comes to the front all the same.
-    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
-    ASSERT_EQ(x_.ActiveWindow(), *otherWindow);
+    x_.Tool("xdotool", {"windowactivate", "--sync", otherWindow});
+    ASSERT_EQ(x_.ActiveWindow(), otherWindow);
     EXPECT_EQ(RunProgram(program_, {}, 5000).exitCode, 0);
     EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *window; })) << x_.ActiveWindow();
 
@@ -134,7 +150,6 @@ TEST_F(TarvikrmOnADesktop, AProtectedProgramDirectoryAsksWhereAndOkSavesThere)
     EXPECT_FALSE(x_.WaitForWindow(kPathDialogTitle, 0));
     const ProgramResult nextEnded = next.Stop(SIGTERM);
     EXPECT_EQ(nextEnded.exitCode, 0) << nextEnded.err;
-    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
 }
 
 TEST_F(TarvikrmOnADesktop, ASecondStartWhileThePathDialogAsksBringsTheDialogToTheFront)
@@ -146,17 +161,13 @@ TEST_F(TarvikrmOnADesktop, ASecondStartWhileThePathDialogAsksBringsTheDialogToTh
     ASSERT_TRUE(monitor.Start(program_, {}));
     const auto dialog = x_.WaitForWindow(kPathDialogTitle);
     ASSERT_TRUE(dialog) << WhyNoWindow(monitor);
-    BackgroundProgram other;
-    ASSERT_TRUE(other.Start("/usr/bin/xmessage", {"-name", "other", "another program"}));
-    const auto otherWindow = x_.WaitForWindow("^xmessage$|^other$");
-    ASSERT_TRUE(otherWindow);
-    x_.Tool("xdotool", {"windowactivate", "--sync", *otherWindow});
-    ASSERT_EQ(x_.ActiveWindow(), *otherWindow);
+    std::string otherWindow;
+    ASSERT_NO_FATAL_FAILURE(FocusAnotherProgram(otherWindow));
+    ASSERT_EQ(x_.ActiveWindow(), otherWindow);
 
     EXPECT_EQ(RunProgram(program_, {}, 5000).exitCode, 0);
     EXPECT_TRUE(WaitFor([&] { return x_.ActiveWindow() == *dialog; })) << x_.ActiveWindow();
     EXPECT_EQ(monitor.Stop(SIGTERM).exitCode, 0);
-    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
 }
 
 TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing)
@@ -182,7 +193,6 @@ TEST_F(TarvikrmOnADesktop, ClosingThePathDialogOrASignalEndsWith0AndSavesNothing
         EXPECT_TRUE(fs::is_empty(dir_.file("cfg")));
         EXPECT_FALSE(fs::exists(SharedProfile()));
     }
-    fs::permissions(dir_.file("prog"), fs::perms::owner_all);
 }
 
 // The windows the window manager stacks, from the bottom to the top (decimal ids, as xdotool
