@@ -3,7 +3,6 @@
 #include "config/extra_settings_store.h"
 #include "dialogs/qt/extra_settings_dialog.h"
 #include "monitor/call_log_costs.h"
-#include "monitor/call_log_file.h"
 #include "monitor/call_log_table.h"
 #include "monitor/qt/desktop_notifier.h"
 #include "monitor/qt/monitor_tray.h"
@@ -16,23 +15,17 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include <sys/stat.h>
-
 namespace {
 
-// The call log's records, or nothing when logging is off or no log can be read. The reader
-// takes regular files only and never waits, so a named pipe in the log's place cannot hold up
-// the start.
-std::optional<std::vector<CallLogEntry>> ReadCallLog(const ProgramState& state)
+// The call log's records, or nothing when logging is off. The reader takes regular files only
+// and never waits, so a named pipe in the log's place cannot hold up the start; a log that
+// cannot be read gives no records.
+std::optional<std::vector<CallLogEntry>> ReadCallLog(const ProgramState& state, const MonitorController& controller)
 {
     if (state.settings.logEnabled == 0)
         return std::nullopt;
-    const std::string path = CallLogPath(state.settings.logFile, state.configFilePath);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
     CallLogReader reader;
-    return reader.Read(path).added;
+    return reader.Read(controller.CallLogFilePath()).added;
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ DesktopExtras::DesktopExtras(ProgramState& state, MonitorWindow& monitor, Option
 
     const std::int32_t now = state_.clock();
     const CostDayRecord record = LoadCostDay(state_.configFilePath);
-    if (const auto log = ReadCallLog(state_)) {
+    if (const auto log = ReadCallLog(state_, controller)) {
         const LoggedDayCosts logged = DayCostsFromCallLog(*log, LocalCalendarDay(now).day);
         watch_->Restore(record, now, &logged);
     } else {
