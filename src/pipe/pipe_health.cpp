@@ -19,11 +19,16 @@ void PipeHealth::Exchanged(bool ok, Clock::time_point started, Clock::time_point
         ++failed_;
         return;
     }
-    lastRoundTrip_ = finished - started;
-    lastGoodAt_ = finished;
-    recent_.push_back({finished, *lastRoundTrip_});
+    recent_.push_back({finished, finished - started});
     while (!recent_.empty() && finished - recent_.front().at > kSlowestSpan)
         recent_.pop_front();
+}
+
+std::optional<PipeHealth::Clock::duration> PipeHealth::LastRoundTrip() const
+{
+    if (recent_.empty())
+        return std::nullopt;
+    return recent_.back().took;
 }
 
 std::optional<PipeHealth::Clock::duration> PipeHealth::SlowestRecently(Clock::time_point now) const
@@ -38,9 +43,9 @@ std::optional<PipeHealth::Clock::duration> PipeHealth::SlowestRecently(Clock::ti
 
 std::optional<PipeHealth::Clock::duration> PipeHealth::LastGoodReplyAge(Clock::time_point now) const
 {
-    if (!lastGoodAt_)
+    if (recent_.empty())
         return std::nullopt;
-    return now - *lastGoodAt_;
+    return now - recent_.back().at;
 }
 
 namespace {

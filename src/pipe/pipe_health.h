@@ -21,7 +21,7 @@ public:
                    std::int64_t wallNow);
 
     std::optional<std::int64_t> ConnectedSince() const { return connectedSince_; }
-    std::optional<Clock::duration> LastRoundTrip() const { return lastRoundTrip_; }
+    std::optional<Clock::duration> LastRoundTrip() const;
     // The slowest reply that came within kSlowestSpan before now.
     std::optional<Clock::duration> SlowestRecently(Clock::time_point now) const;
     std::uint64_t FailedRequests() const { return failed_; }
@@ -35,9 +35,8 @@ private:
     };
     std::optional<std::int64_t> connectedSince_;
     bool everOpened_ = false;
-    std::optional<Clock::duration> lastRoundTrip_;
-    std::optional<Clock::time_point> lastGoodAt_;
-    std::deque<Reply> recent_;  // the replies of the last minute, oldest first
+    // The replies of the last minute, oldest first; the last good one is always among them.
+    std::deque<Reply> recent_;
     std::uint64_t failed_ = 0;
     std::uint64_t reconnections_ = 0;
 };
