@@ -29,7 +29,7 @@ void ChannelTraffic::Sampled(const ChannelStatus& sample)
         if (seconds > 0) {
             point.rxRate = Rate(previous_->rxBytes, sample.rxBytes, seconds);
             point.txRate = Rate(previous_->txBytes, sample.txBytes, seconds);
-        } else if (size_ > 0 && Newest().known) {
+        } else if (added_ > 0 && Newest().known) {
             // The server's second has not turned yet: the rate stays what it was.
             point.rxRate = Newest().rxRate;
             point.txRate = Newest().txRate;
@@ -49,20 +49,14 @@ void ChannelTraffic::Failed(std::int32_t now)
 
 void ChannelTraffic::Add(const TrafficPoint& point)
 {
-    if (size_ < kTrafficHistoryPoints) {
-        points_[(head_ + size_) % kTrafficHistoryPoints] = point;
-        ++size_;
-    } else {
-        points_[head_] = point;
-        head_ = (head_ + 1) % kTrafficHistoryPoints;
-    }
+    points_[added_ % kTrafficHistoryPoints] = point;
     ++added_;
 }
 
 std::uint32_t ChannelTraffic::Peak() const
 {
     std::uint32_t peak = 0;
-    for (std::size_t i = 0; i < size_; ++i)
+    for (std::size_t i = 0; i < Size(); ++i)
         peak = std::max({peak, At(i).rxRate, At(i).txRate});
     return peak;
 }

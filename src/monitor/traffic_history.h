@@ -5,6 +5,7 @@
 // failed query leaves a gap.
 #include "pipe/server_records.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,10 +25,10 @@ public:
     void Sampled(const ChannelStatus& sample);
     void Failed(std::int32_t now);
 
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return static_cast<std::size_t>(std::min<std::uint64_t>(added_, kTrafficHistoryPoints)); }
     // Oldest first.
-    const TrafficPoint& At(std::size_t i) const { return points_[(head_ + i) % kTrafficHistoryPoints]; }
-    const TrafficPoint& Newest() const { return At(size_ - 1); }
+    const TrafficPoint& At(std::size_t i) const { return points_[(added_ - Size() + i) % kTrafficHistoryPoints]; }
+    const TrafficPoint& Newest() const { return At(Size() - 1); }
     // Counts every point ever added: a view compares it to tell what is new.
     std::uint64_t Added() const { return added_; }
     // The highest rate among the points kept.
@@ -36,9 +37,8 @@ public:
 private:
     void Add(const TrafficPoint& point);
 
+    // Point n of all ever added lies at n modulo the ring's size.
     std::array<TrafficPoint, kTrafficHistoryPoints> points_{};
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
     std::uint64_t added_ = 0;
     std::optional<ChannelStatus> previous_;
 };
