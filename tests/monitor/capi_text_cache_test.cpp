@@ -1,6 +1,7 @@
 #include "monitor/capi_text_cache.h"
 
 #include "monitor/capi_texts.h"
+#include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +34,17 @@ std::string ReadAfresh(std::int32_t code, const std::string& programPath)
 
 class CapiTextCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        ASSERT_EQ(chdir(work_.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+    void SetUp() override { ASSERT_TRUE(inWork_.Entered()); }
 
     void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     void NextSecond() { now_ += CapiTextCache::kCheckInterval; }
 
     TempDir work_;
+    ScopedWorkingDirectory inWork_{work_.path()};
     TempDir program_;
     const std::string programPath_ = program_.file("tarvikrm");
     std::chrono::steady_clock::time_point now_{};
     CapiTextCache cache_{[this] { return now_; }};
-
-private:
-    char previous_[4096] = {};
 };
 
 // After each change to the files, a second later, the cache gives what a reading afresh gives.

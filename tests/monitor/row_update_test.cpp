@@ -3,6 +3,7 @@
 #include "monitor/row_update.h"
 
 #include "support/file_bytes.h"
+#include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -143,16 +144,11 @@ TEST(CapiTexts, LongLinesAreCutToTheRowBuffer)
 // data directory installed with it.
 class CapiTextLocation : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        ASSERT_EQ(chdir(work_.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+    void SetUp() override { ASSERT_TRUE(inWork_.Entered()); }
 
     TempDir work_;
+    ScopedWorkingDirectory inWork_{work_.path()};
     TempDir program_;
-    char previous_[4096] = {};
 };
 
 TEST_F(CapiTextLocation, CurrentDirectoryFirstThenTheProgramsDirectoryThenTheInstalledData)

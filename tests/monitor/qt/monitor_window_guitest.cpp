@@ -8,6 +8,7 @@
 #include "monitor/scripted_server.h"
 #include "shell/program_state.h"
 #include "shell/qt/resource_builder.h"
+#include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -177,9 +178,8 @@ TEST_F(MonitorWindowTest, ConnectedChannelShowsItsSampleInTheRowLedAndMeter)
 {
     TempDir work;
     std::ofstream(work.file("TARVIKRM.ERR")) << "3301 Protokollfehler Schicht 1\r\n";
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(work.path().c_str()), 0);
+    const ScopedWorkingDirectory inWork(work.path());
+    ASSERT_TRUE(inWork.Entered());
 
     server.SetUsers({"anna", "bernd"});
     ASSERT_TRUE(server.Start());
@@ -221,7 +221,6 @@ TEST_F(MonitorWindowTest, ConnectedChannelShowsItsSampleInTheRowLedAndMeter)
     window->List()->SelectRow(1);
     EXPECT_FALSE(window->DialButton()->isEnabled());
     EXPECT_TRUE(window->HangUpButton()->isEnabled());
-    ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST_F(MonitorWindowTest, OnlyGrowingTextsRecomputeColumnWidths)
@@ -372,9 +371,8 @@ TEST_F(MonitorWindowTest, ColumnWidthsAreTheViewsOwnMeasureOfTheWidestValue)
 {
     TempDir work;
     std::ofstream(work.file("TARVIKRM.ERR")) << "3301 Protokollfehler Schicht 1\n";
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(work.path().c_str()), 0);
+    const ScopedWorkingDirectory inWork(work.path());
+    ASSERT_TRUE(inWork.Entered());
     server.SetUsers({"a", "Wilhelmine-Auguste", "bernd", "WWWWWWWW", "iiiiiiiiiiiiiiii"});
     ASSERT_TRUE(server.Start());
     Open();
@@ -403,7 +401,6 @@ TEST_F(MonitorWindowTest, ColumnWidthsAreTheViewsOwnMeasureOfTheWidestValue)
     expectViewsOwnWidths();
     window->Command(283);  // without titles, the values alone
     expectViewsOwnWidths();
-    ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST_F(MonitorWindowTest, AlwaysOnTopIsTheWindowsStaysOnTopHintAndTheWindowStaysShown)
