@@ -46,7 +46,6 @@ public:
     QDateEdit* ToDate() const { return to_; }
     QLabel* LostLabel() const { return lost_; }
     QPushButton* ExportButton() const { return export_; }
-    QTimer* FollowTimer() const { return timer_; }
 
 private:
     void ApplyFilter();

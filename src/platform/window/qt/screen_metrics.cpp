@@ -46,11 +46,6 @@ PmRect ScreenRectToPm(const QRect& qtRect)
     return ToPmRect(qtRect, ScreenFlipHeight());
 }
 
-QRect ScreenRectToQt(const PmRect& pmRect)
-{
-    return ToQtRect(pmRect, ScreenFlipHeight());
-}
-
 PmRect QueryScreenArea(const QWidget* window)
 {
     if (g_override)

@@ -15,7 +15,6 @@ class QWidget;
 // Qt's y of the primary screen's bottom edge: the height that top-level rectangles are flipped in.
 int ScreenFlipHeight();
 PmRect ScreenRectToPm(const QRect& qtRect);
-QRect ScreenRectToQt(const PmRect& pmRect);
 
 // The work area of the screen the window is on (the primary screen for none), screen coordinates.
 PmRect QueryScreenArea(const QWidget* window);
