@@ -142,8 +142,7 @@ void MonitorController::FollowConnection(int channel, bool sampled)
     // that a row gone by the end (a rebuild) leaves them known.
     LoggedConnection* running = connections_.Running(channel);
     if (running && running->number.empty() && running->protocol.empty()) {
-        const auto row = std::find_if(rows_.begin(), rows_.end(),
-                                      [&](const ConnectionRecord& r) { return r.name == running->name; });
+        const auto row = FirstRowOf(running->name);
         if (row != rows_.end()) {
             running->number = row->number;
             running->protocol = row->protocol;
@@ -273,8 +272,7 @@ void MonitorController::UpdateConnectionRow(int channel)
         ApplySelectionRule(selected);
 
     const ChannelStatus& sample = state_.channelSamples[static_cast<std::size_t>(channel)];
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const ConnectionRecord& row) { return row.name == sample.userName; });
+    const auto found = FirstRowOf(sample.userName);
     const auto shownBefore =
         channelRows_.Record(channel, found == rows_.end() ? std::nullopt : std::optional(found->name));
     if (shownBefore)
@@ -293,7 +291,7 @@ void MonitorController::UpdateConnectionRow(int channel)
 // The channel now serves another user: the row that showed it is no longer connected there.
 void MonitorController::ReleaseChannelRow(const std::string& name)
 {
-    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& r) { return r.name == name; });
+    const auto row = FirstRowOf(name);
     if (row == rows_.end())
         return;
     if (const auto refresh = ReleaseChannelFromRow(*row))
@@ -337,6 +335,11 @@ std::optional<std::size_t> MonitorController::Selected() const
     if (row && *row < rows_.size())
         return row;
     return std::nullopt;
+}
+
+std::vector<ConnectionRecord>::iterator MonitorController::FirstRowOf(const std::string& name)
+{
+    return std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& row) { return row.name == name; });
 }
 
 void MonitorController::ApplySelectionRule(std::optional<std::size_t> row)
@@ -392,7 +395,7 @@ void MonitorController::AutodialClicked()
 
 void MonitorController::ConnectUser(const std::string& name, bool dial)
 {
-    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& r) { return r.name == name; });
+    const auto row = FirstRowOf(name);
     if (row == rows_.end() || IsConnected(*row) == dial)
         return;
     AskConnectUser(requests_, name, dial);

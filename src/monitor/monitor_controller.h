@@ -118,6 +118,8 @@ private:
     void ApplySelectionRule(std::optional<std::size_t> row);
     void ChangePipeName();
     std::optional<std::size_t> Selected() const;
+    // The first row of that user, or rows_.end(): a user listed twice is shown in the first row.
+    std::vector<ConnectionRecord>::iterator FirstRowOf(const std::string& name);
 
     ProgramState& state_;
     MonitorView& view_;
