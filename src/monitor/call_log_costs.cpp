@@ -59,7 +59,9 @@ LoggedDayCosts DayCostsFromCallLog(const std::vector<CallLogEntry>& records, std
             continue;
         // Edited numbers out of range count as far as the count goes.
         const auto costs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(record.costs, 0, UINT32_MAX));
-        result.costs += costs;
+        // Saturating, so that a few such records never wrap round to a day that looks cheap.
+        result.costs = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{result.costs} + costs, UINT32_MAX));
         CarriedCall carried;
         if (record.Field(CallLogField::note).find(kMonitorEndedNote) == std::string::npos ||
             !ParseIsoTime(record.Field(CallLogField::start), carried.start))

@@ -62,6 +62,14 @@ TEST(CallLogCosts, TheDaysEndedCallsCountAndTheCarriedOnesAreKnown)
     EXPECT_EQ(costs.carried, (std::vector<CarriedCall>{{"B", 1, kNoon - 100, 10}}));
 }
 
+TEST(CallLogCosts, CostsEditedBeyondTheRangeAddUpToItsEndInsteadOfWrappingRound)
+{
+    const std::int32_t today = LocalCalendarDay(static_cast<std::int32_t>(kNoon)).day;
+    const auto records = Log({Logged("A", kNoon - 600, kNoon - 300, UINT32_MAX),
+                              Logged("B", kNoon - 200, kNoon - 100, 5)});
+    EXPECT_EQ(DayCostsFromCallLog(records, today).costs, UINT32_MAX);
+}
+
 TEST(CallLogCosts, ARestartCountsTheLogOnceAndACarriedCallOnlyFromWhereItWasLogged)
 {
     const auto now = static_cast<std::int32_t>(kNoon) + 30;
