@@ -26,8 +26,7 @@ std::unique_ptr<MonitorWindow> QuietWindow(ProgramState& state)
     Application();
     auto window = CreateMonitorWindow(state);
     if (window) {
-        window->PollTimer()->stop();
-        window->BlinkTimer()->stop();
+        window->HoldTimers();
     }
     return window;
 }

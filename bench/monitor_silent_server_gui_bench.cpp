@@ -38,8 +38,7 @@ void BM_InputDelayWhileAPollWaitsForASilentServer(benchmark::State& state)
         state.SkipWithError("no monitor");
         return;
     }
-    window->PollTimer()->stop();
-    window->BlinkTimer()->stop();
+    window->HoldTimers();
     MonitorController& controller = window->Controller();
     const auto settle = [&] {
         while (!controller.Requests().Idle())

@@ -75,6 +75,14 @@ void MonitorController::SetLed(int led, LedBitmap bitmap, bool blink)
     row.litBitmap = bitmap;
     view_.ShowLedBitmap(led, bitmap);
     row.blinking = blink;
+    TellBlinkWork();
+}
+
+void MonitorController::TellBlinkWork()
+{
+    const bool blinking = std::any_of(leds_.begin(), leds_.end(),
+                                      [](const LedRow& row) { return row.blinking && row.litBitmap != LedBitmap{}; });
+    view_.BlinkWorkChanged(blinking, state_.settings.alwaysOnTop != 0);
 }
 
 void MonitorController::BlinkTick()
@@ -94,6 +102,7 @@ void MonitorController::Poll()
     if (pollPending_)
         return;
     pollPending_ = true;
+    TellBlinkWork();  // whether raising by hand is needed may have changed with the desktop
     QueryChannel(0, std::make_shared<const std::array<ChannelStatus, 2>>(state_.channelSamples));
 }
 
@@ -468,6 +477,7 @@ void MonitorController::Command(ResourceId id)
     case kAlwaysOnTop:
         state_.settings.alwaysOnTop = state_.settings.alwaysOnTop == 0 ? 1 : 0;
         view_.KeepOnTop(state_.settings.alwaysOnTop != 0);
+        TellBlinkWork();
         return;
     case kColumnTitles:
         ToggleColumnTitles();

@@ -57,6 +57,7 @@ public:
     void Activated(bool active);
 
     void SetLed(int led, LedBitmap bitmap, bool blink);
+    void TellBlinkWork();
 
     // Empties and refills the list; the new rows replace the old ones once the server's list has
     // been read, then `then` runs.

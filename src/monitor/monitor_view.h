@@ -27,6 +27,13 @@ public:
     // Brings the frame to the top of the z-order without taking the focus, where the window
     // system does not keep it there by itself and another program's window covers it.
     virtual void RaiseFrame() = 0;
+    // What the blink timer has to do: blink an LED, or keep the frame on top. A view may stop the
+    // timer while it has nothing to do, since every tick wakes the program.
+    virtual void BlinkWorkChanged(bool ledsBlink, bool keepOnTop)
+    {
+        (void)ledsBlink;
+        (void)keepOnTop;
+    }
 
     virtual void SetDialEnabled(bool enabled) = 0;
     virtual void SetHangUpEnabled(bool enabled) = 0;

@@ -19,6 +19,7 @@ public:
     std::array<int, kLedCount> ledRepaints{};
     std::array<int, 2> meters{};
     int raises = 0;
+    std::pair<bool, bool> blinkWork{true, false};  // LEDs blink, frame kept on top
     std::optional<bool> keptOnTop;
     bool dialEnabled = true;
     bool hangUpEnabled = true;
@@ -50,6 +51,7 @@ public:
     void SetMeter(int channel, int position) override { meters[static_cast<std::size_t>(channel)] = position; }
     void KeepOnTop(bool on) override { keptOnTop = on; }
     void RaiseFrame() override { ++raises; }
+    void BlinkWorkChanged(bool ledsBlink, bool keepOnTop) override { blinkWork = {ledsBlink, keepOnTop}; }
     void SetDialEnabled(bool enabled) override { dialEnabled = enabled; }
     void SetHangUpEnabled(bool enabled) override { hangUpEnabled = enabled; }
     void SetAutodialCheck(AutodialState state) override { check = state; }

@@ -351,6 +351,28 @@ TEST_F(MonitorControllerTest, WithoutARowCommandsSendNothing)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// The view stops the blink timer while it has nothing to do; it must hear of every change.
+TEST_F(MonitorControllerTest, TheBlinkTimerHasWorkWhileAnLedBlinksOrTheFrameIsKeptOnTop)
+{
+    state.settings.alwaysOnTop = 0;
+    controller.Initialise();
+    EXPECT_EQ(view.blinkWork, std::make_pair(true, false)) << "the pipe LED blinks red until the first answer";
+    StartServer({"A"});
+    Tick();
+    EXPECT_EQ(view.blinkWork, std::make_pair(false, false)) << "nothing blinks while the channels are idle";
+    server.SetChannel(0, Connected("A"));
+    Tick();
+    EXPECT_EQ(view.blinkWork, std::make_pair(true, false));
+    server.SetChannel(0, ChannelLine{});
+    Tick();
+    EXPECT_EQ(view.blinkWork, std::make_pair(false, false));
+    controller.Command(268);
+    EXPECT_EQ(view.blinkWork, std::make_pair(false, true));
+    server.Stop();
+    Tick();
+    EXPECT_EQ(view.blinkWork, std::make_pair(true, true));
+}
+
 TEST_F(MonitorControllerTest, AlwaysOnTopRaisesTheFrameOnEveryBlinkTick)
 {
     controller.Initialise();

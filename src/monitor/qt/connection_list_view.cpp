@@ -2,6 +2,7 @@
 
 #include "monitor/qt/cell_widths.h"
 #include "monitor/qt/connection_list_model.h"
+#include "monitor/qt/plain_text_cell.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,7 +31,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!PaintPlainTextCell(painter, cell)) {
+            const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        }
         const std::uint32_t flags = model_->DataFlags(static_cast<std::size_t>(index.column()));
         if (flags & column_flags::kIcon) {
             const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
@@ -134,6 +140,8 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
       right_(MakePane(model, widths_.get(), splitter_))
 {
     connect(model, &QAbstractItemModel::modelReset, this, [this] { widths_->RowsReset(); });
+    titleWidths_.fill(-1);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { titleWidths_.fill(-1); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
@@ -278,9 +286,17 @@ void ConnectionListView::RefreshColumnLayout()
             continue;
         QHeaderView* header = PaneOf(column)->header();
         const int section = static_cast<int>(column);
-        const int titleWidth = header->isHidden() ? 0 : header->sectionSizeHint(section);
+        const int titleWidth = header->isHidden() ? 0 : TitleWidth(column);
         header->resizeSection(section, std::max(widths_->ColumnWidth(column), titleWidth));
     }
+}
+
+int ConnectionListView::TitleWidth(std::size_t column)
+{
+    int& width = titleWidths_[column];
+    if (width < 0)
+        width = PaneOf(column)->header()->sectionSizeHint(static_cast<int>(column));
+    return width;
 }
 
 void ConnectionListView::RefreshRow(std::size_t row)
@@ -301,8 +317,10 @@ int ConnectionListView::MeasureCell(std::size_t column, const QString& text) con
 
 void ConnectionListView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         widths_->Forget();
+        titleWidths_.fill(-1);
+    }
     QWidget::changeEvent(event);
 }
 

@@ -70,6 +70,10 @@ private:
     QTreeView* left_;
     QTreeView* right_;
     std::array<bool, kColumnCount> hidden_{};
+    // The titles' own widths, as the header measures them; -1 until measured. Kept, since the
+    // header lays every title out again each time it is asked.
+    std::array<int, kColumnCount> titleWidths_{};
+    int TitleWidth(std::size_t column);
     bool titlesShown_ = true;
     bool splitMovedByUser_ = false;
     std::function<void(std::optional<std::size_t>)> selectionHandler_;

@@ -255,7 +255,8 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     pollTimer_->setObjectName(QStringLiteral("poll100"));
     pollTimer_->setInterval(kPollIntervalMs);
     QObject::connect(pollTimer_, &QTimer::timeout, dialog_, [this] { controller_->Poll(); });
-    blinkTimer_->start();
+    if (blinkWanted_)
+        blinkTimer_->start();
     pollTimer_->start();
     return true;
 }
@@ -405,6 +406,27 @@ void MonitorWindow::SetMeter(int channel, int position)
 void MonitorWindow::KeepOnTop(bool on) { SetStaysOnTop(frame_.get(), on); }
 
 void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
+
+void MonitorWindow::HoldTimers()
+{
+    timersHeld_ = true;
+    pollTimer_->stop();
+    blinkTimer_->stop();
+}
+
+// A tick wakes the program and costs about as much as a poll: it runs only while something blinks
+// or the frame has to be raised by hand. Restarted, it keeps in step with the poll, since both
+// coarse timers fall on the same half seconds.
+void MonitorWindow::BlinkWorkChanged(bool ledsBlink, bool keepOnTop)
+{
+    blinkWanted_ = ledsBlink || (keepOnTop && RaisingByHandHelps());
+    if (!blinkTimer_ || timersHeld_ || blinkTimer_->isActive() == blinkWanted_)
+        return;
+    if (blinkWanted_)
+        blinkTimer_->start();
+    else
+        blinkTimer_->stop();
+}
 
 namespace {
 // Disabled by its own state, not by a disabled frame (a modal dialog's owner).

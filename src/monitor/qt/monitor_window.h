@@ -61,6 +61,9 @@ public:
     MonitorController& Controller() { return *controller_; }
     QTimer* BlinkTimer() const { return blinkTimer_; }
     QTimer* PollTimer() const { return pollTimer_; }
+    // Stops both timers, and keeps the blink timer stopped whatever starts to blink: the ticks
+    // then come from the caller (the tests drive the handlers themselves).
+    void HoldTimers();
     QLabel* Led(int led) const { return leds_[static_cast<std::size_t>(led)]; }
     QSlider* Meter(int channel) const { return meters_[static_cast<std::size_t>(channel)]; }
     QAbstractButton* DialButton() const { return dialButton_; }
@@ -88,6 +91,7 @@ public:
     void SetMeter(int channel, int position) override;
     void KeepOnTop(bool on) override;
     void RaiseFrame() override;
+    void BlinkWorkChanged(bool ledsBlink, bool keepOnTop) override;
     void SetDialEnabled(bool enabled) override;
     void SetHangUpEnabled(bool enabled) override;
     void SetAutodialCheck(AutodialState state) override;
@@ -142,6 +146,8 @@ private:
     QAbstractButton* hangUpButton_ = nullptr;
     QCheckBox* autodialBox_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
+    bool blinkWanted_ = true;
+    bool timersHeld_ = false;
     QTimer* pollTimer_ = nullptr;
     std::map<LedBitmap, QPixmap> bitmaps_;
     std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture

@@ -64,8 +64,7 @@ std::vector<std::string> RequestsOfOneSession(ServerWaits waits)
     EXPECT_TRUE(window);
     if (!window)
         return {};
-    window->PollTimer()->stop();
-    window->BlinkTimer()->stop();
+    window->HoldTimers();
     MonitorController& controller = window->Controller();
     const auto settle = [&] { EXPECT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000)); };
     settle();

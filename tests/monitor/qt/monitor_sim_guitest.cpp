@@ -33,8 +33,7 @@ TEST(MonitorAgainstTheSimulator, DialAndHangUpShowOnTheRowTheLedAndTheMeter)
     state.ResetChannelSamples();
     auto window = CreateMonitorWindow(state);
     ASSERT_TRUE(window);
-    window->PollTimer()->stop();
-    window->BlinkTimer()->stop();
+    window->HoldTimers();
     MonitorController& controller = window->Controller();
     ASSERT_FALSE(controller.Rows().empty());
     controller.Poll();

@@ -36,8 +36,7 @@ protected:
         ASSERT_TRUE(server.Start());
         window = CreateMonitorWindow(state, help);
         ASSERT_TRUE(window);
-        window->PollTimer()->stop();
-        window->BlinkTimer()->stop();
+        window->HoldTimers();
         window->Controller().Poll();
         QApplication::processEvents();
         server.ClearRequests();

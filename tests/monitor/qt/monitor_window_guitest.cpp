@@ -76,8 +76,7 @@ protected:
         window = CreateMonitorWindow(state);
         ASSERT_TRUE(window);
         // The tests drive the timers' handlers themselves.
-        window->PollTimer()->stop();
-        window->BlinkTimer()->stop();
+        window->HoldTimers();
         QApplication::processEvents();
     }
     void Poll()

@@ -145,33 +145,66 @@ private:
 }  // namespace
 #endif
 
-void RaiseIfCovered(QWidget* window)
-{
 #ifdef TARVIK_HAVE_XCB
+namespace {
+
+// The X connection and its screen, where the program draws through one.
+struct XDisplay {
+    xcb_connection_t* connection = nullptr;
+    const xcb_screen_t* screen = nullptr;
+};
+
+XDisplay CurrentXDisplay()
+{
     // Other platforms may offer the X11 interface too (offscreen does, without a connection).
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isVisible() || !window->windowHandle())
-        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
-        return;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen)
-        return;
+        return {};
+    return {connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data};
+}
+
+bool ManagerKeepsAboveNow(const XDisplay& display)
+{
     // A window manager may start or end while the program runs; asking for it costs round trips.
     static QDeadlineTimer nextManagerCheck;
     static bool managerKeepsAbove = false;
     if (nextManagerCheck.hasExpired()) {
-        managerKeepsAbove = ManagerKeepsAbove(connection, screen->root);
+        managerKeepsAbove = ManagerKeepsAbove(display.connection, display.screen->root);
         nextManagerCheck.setRemainingTime(10000);
     }
-    if (managerKeepsAbove)
+    return managerKeepsAbove;
+}
+
+}  // namespace
+#endif
+
+bool RaisingByHandHelps()
+{
+#ifdef TARVIK_HAVE_XCB
+    const XDisplay display = CurrentXDisplay();
+    return display.screen && !ManagerKeepsAboveNow(display);
+#else
+    return false;
+#endif
+}
+
+void RaiseIfCovered(QWidget* window)
+{
+#ifdef TARVIK_HAVE_XCB
+    if (!window->isVisible() || !window->windowHandle())
         return;
+    const XDisplay display = CurrentXDisplay();
+    if (!display.screen || ManagerKeepsAboveNow(display))
+        return;
+    xcb_connection_t* connection = display.connection;
     const auto native = static_cast<xcb_window_t>(window->winId());
     ObscuredWindows& obscured = ObscuredWindows::Instance();
     if (!obscured.MaybeObscured(connection, native))
         return;
-    const WindowsAbove above = ViewableWindowsAbove(connection, screen->root, native);
+    const WindowsAbove above = ViewableWindowsAbove(connection, display.screen->root, native);
     if (above.ofOtherPrograms)
         window->raise();  // the server reports it unobscured then
     else if (!above.any)

@@ -13,3 +13,7 @@ void SetStaysOnTop(QWidget* window, bool on);
 // it; does nothing where the window manager keeps it there, or where the window system has no
 // stacking to look at (offscreen, Wayland).
 void RaiseIfCovered(QWidget* window);
+
+// Whether RaiseIfCovered() can do anything here: an X server where no window manager keeps
+// windows above (looked at again every ten seconds at most).
+bool RaisingByHandHelps();
