@@ -1,7 +1,8 @@
 // How busy the monitor keeps the processor while it watches a server, next to a bare Qt window
 // with a tree view that does nothing at all over the same span. TARVIK_WATCH_SECONDS sets the
-// span of each (10 s unless given). Each reports its share of one processor in percent, the
-// monitor also the ratio to the bare window and its resident memory.
+// span of each (10 s unless given). Each reports its share of one processor in percent and how
+// often its main thread woke, the monitor also the ratio to the bare window and its resident
+// memory.
 #include "monitor/qt/monitor_window.h"
 
 #include "bench_support.h"
@@ -31,14 +32,31 @@ int WatchSeconds()
     return seconds > 0 ? seconds : 10;
 }
 
-// Percent of one processor this process uses while the event loop runs for the watch span.
-double CpuPercentOfEventLoop()
+// How often the kernel put this (the main) thread on a processor: every wake-up from the event
+// loop's sleep counts, and on a virtual machine each costs about as much as a small repaint.
+long MainThreadTimeslices()
+{
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    long long onProcessor = 0, waiting = 0, timeslices = 0;
+    schedstat >> onProcessor >> waiting >> timeslices;
+    return static_cast<long>(timeslices);
+}
+
+struct LoopCost {
+    double cpuPercent = 0;       // of one processor
+    double wakeupsPerSecond = 0;  // of the main thread
+};
+
+// What this process uses while the event loop runs for the watch span.
+LoopCost CostOfEventLoop()
 {
     const int seconds = WatchSeconds();
     const double before = ProcessCpuSeconds();
+    const long slicesBefore = MainThreadTimeslices();
     QTimer::singleShot(seconds * 1000, &Application(), [] { QCoreApplication::quit(); });
     QApplication::exec();
-    return 100.0 * (ProcessCpuSeconds() - before) / seconds;
+    return {100.0 * (ProcessCpuSeconds() - before) / seconds,
+            static_cast<double>(MainThreadTimeslices() - slicesBefore) / seconds};
 }
 
 double ResidentMegabytes()
@@ -52,9 +70,9 @@ double ResidentMegabytes()
 }
 
 // The reference: a shown main window with a tree view of a few rows, nothing changing.
-double BareWindowCpuPercent()
+LoopCost BareWindowCost()
 {
-    static std::optional<double> measured;
+    static std::optional<LoopCost> measured;
     if (!measured) {
         Application();
         QStandardItemModel model(3, 4);
@@ -68,15 +86,18 @@ double BareWindowCpuPercent()
         window.setCentralWidget(tree);
         window.resize(500, 150);
         window.show();
-        measured = CpuPercentOfEventLoop();
+        measured = CostOfEventLoop();
     }
     return *measured;
 }
 
 void BM_WatchBareQtWindow(benchmark::State& state)
 {
-    for (auto _ : state)
-        state.counters["cpu_percent"] = BareWindowCpuPercent();
+    for (auto _ : state) {
+        const LoopCost bare = BareWindowCost();
+        state.counters["cpu_percent"] = bare.cpuPercent;
+        state.counters["wakeups_per_s"] = bare.wakeupsPerSecond;
+    }
 }
 BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -84,7 +105,7 @@ BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 // channels up; with the traffic history window open beside it, or without.
 void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false)
 {
-    const double bare = BareWindowCpuPercent();
+    const double bare = BareWindowCost().cpuPercent;
     TempPipeRoot pipeRoot;
     SimProcess sim({"--dial-time", "0"});
     ProgramState program;
@@ -103,9 +124,10 @@ void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false
     if (historyOpen)
         window->ShowTrafficHistory();
     for (auto _ : state) {
-        const double percent = CpuPercentOfEventLoop();
-        state.counters["cpu_percent"] = percent;
-        state.counters["ratio_to_bare"] = bare > 0 ? percent / bare : 0;
+        const LoopCost cost = CostOfEventLoop();
+        state.counters["cpu_percent"] = cost.cpuPercent;
+        state.counters["wakeups_per_s"] = cost.wakeupsPerSecond;
+        state.counters["ratio_to_bare"] = bare > 0 ? cost.cpuPercent / bare : 0;
         state.counters["rss_mb"] = ResidentMegabytes();
     }
     window.reset();
