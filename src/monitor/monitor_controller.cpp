@@ -107,19 +107,31 @@ void MonitorController::Poll()
 }
 
 // The previous samples are the ones from before the tick: each query replaces its live sample.
-void MonitorController::QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous)
+// What channel 0's answer changes is taken in once channel 1 has answered too, in the same order
+// as before, so that the window repaints a poll's rows, LEDs and meters once, not once for each
+// answer (every repaint wakes the program again when the X server reports it done).
+void MonitorController::QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous,
+                                     bool firstSampled)
 {
     auto& live = state_.channelSamples[static_cast<std::size_t>(channel)];
-    AskChannelStatus(requests_, state_.clock, channel, &live, [this, channel, previous](os2::Result result) {
-        // A failed query leaves the sample as it was and changes nothing for this channel.
-        if (result == os2::NO_ERROR)
-            ChannelSampled(channel, (*previous)[static_cast<std::size_t>(channel)]);
-        FollowConnection(channel, result == os2::NO_ERROR);
-        if (channel == 0)
-            QueryChannel(1, previous);
-        else
-            PollAnswered();
+    AskChannelStatus(requests_, state_.clock, channel, &live, [this, channel, previous, firstSampled](os2::Result result) {
+        const bool sampled = result == os2::NO_ERROR;
+        if (channel == 0) {
+            QueryChannel(1, previous, sampled);
+            return;
+        }
+        TakeInSample(0, (*previous)[0], firstSampled);
+        TakeInSample(1, (*previous)[1], sampled);
+        PollAnswered();
     });
+}
+
+// A failed query leaves the sample as it was and changes nothing for its channel.
+void MonitorController::TakeInSample(int channel, const ChannelStatus& previous, bool sampled)
+{
+    if (sampled)
+        ChannelSampled(channel, previous);
+    FollowConnection(channel, sampled);
 }
 
 void MonitorController::ChannelSampled(int channel, const ChannelStatus& previous)

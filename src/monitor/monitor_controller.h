@@ -107,7 +107,9 @@ public:
 
 private:
     struct Rebuild;
-    void QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous);
+    void QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous,
+                      bool firstSampled = false);
+    void TakeInSample(int channel, const ChannelStatus& previous, bool sampled);
     void ChannelSampled(int channel, const ChannelStatus& previous);
     void PollAnswered();
     void FollowConnection(int channel, bool sampled);

@@ -57,7 +57,13 @@ public:
     void SetAutodialCheck(AutodialState state) override { check = state; }
     void BeginRowsReset() override { selected.reset(); }
     void EndRowsReset() override { ++resets; }
-    void RefreshRow(std::size_t row, RowRefresh refresh) override { refreshes.emplace_back(row, refresh); }
+    std::function<void()> onRefresh;  // called at every row refresh, before it is recorded
+    void RefreshRow(std::size_t row, RowRefresh refresh) override
+    {
+        if (onRefresh)
+            onRefresh();
+        refreshes.emplace_back(row, refresh);
+    }
     std::optional<std::size_t> SelectedRow() const override { return selected; }
     void SelectRow(std::size_t row) override
     {

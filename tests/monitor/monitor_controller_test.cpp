@@ -351,6 +351,25 @@ TEST_F(MonitorControllerTest, WithoutARowCommandsSendNothing)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// One repaint for both channels: channel 0's row changes only once channel 1 has answered too.
+TEST_F(MonitorControllerTest, APollShowsBothChannelsOnceTheSecondHasAnswered)
+{
+    StartServer({"A", "B"});
+    controller.Initialise();
+    Tick();
+    std::vector<std::string> lastRequestAtRefresh;
+    view.onRefresh = [&] { lastRequestAtRefresh.push_back(server.Requests().back()); };
+    server.ClearRequests();
+    server.SetChannel(0, Connected("A", 100));
+    server.SetChannel(1, Connected("B", 200));
+    Tick();
+    ASSERT_EQ(lastRequestAtRefresh.size(), 2u);
+    EXPECT_EQ(lastRequestAtRefresh[0], "CHANNELSTATUS 1") << "channel 0's row waits for channel 1's answer";
+    EXPECT_EQ(view.leds[1], kLedGreen);
+    EXPECT_EQ(view.leds[2], kLedGreen);
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"CHANNELSTATUS 0", "CHANNELSTATUS 1"}));
+}
+
 // The view stops the blink timer while it has nothing to do; it must hear of every change.
 TEST_F(MonitorControllerTest, TheBlinkTimerHasWorkWhileAnLedBlinksOrTheFrameIsKeptOnTop)
 {
