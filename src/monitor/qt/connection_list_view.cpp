@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QScrollBar>
@@ -107,6 +108,22 @@ public:
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         return option;
+    }
+
+protected:
+    // For a region of several rectangles the view paints every row it touches whole; painted one
+    // rectangle at a time, a poll that changed two rows repaints only their changed cells.
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRegion& region = event->region();
+        if (region.rectCount() <= 1) {
+            QTreeView::paintEvent(event);
+            return;
+        }
+        for (const QRect& rect : region) {
+            QPaintEvent part(rect);
+            QTreeView::paintEvent(&part);
+        }
     }
 };
 
