@@ -80,8 +80,7 @@ void MonitorController::SetLed(int led, LedBitmap bitmap, bool blink)
 
 void MonitorController::TellBlinkWork()
 {
-    const bool blinking = std::any_of(leds_.begin(), leds_.end(),
-                                      [](const LedRow& row) { return row.blinking && row.litBitmap != LedBitmap{}; });
+    const bool blinking = std::any_of(leds_.begin(), leds_.end(), [](const LedRow& row) { return row.Blinks(); });
     view_.BlinkWorkChanged(blinking, state_.settings.alwaysOnTop != 0);
 }
 
@@ -91,7 +90,7 @@ void MonitorController::BlinkTick()
         view_.RaiseFrame();
     for (int led = 0; led < kLedCount; ++led) {
         const LedRow& row = leds_[static_cast<std::size_t>(led)];
-        if (!row.blinking || row.litBitmap == LedBitmap{})
+        if (!row.Blinks())
             continue;
         view_.ShowLedBitmap(led, view_.ShownLedBitmap(led) == kLedDark ? row.litBitmap : kLedDark);
     }

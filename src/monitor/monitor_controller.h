@@ -30,6 +30,8 @@ struct LedRow {
     ResourceId ledId;
     LedBitmap litBitmap{};  // none until the LED is first set
     bool blinking = false;
+    // What the blink tick toggles: a blinking LED that has a picture to show.
+    bool Blinks() const { return blinking && litBitmap != LedBitmap{}; }
 };
 
 inline constexpr int kMeterSteps = 10;
@@ -57,7 +59,6 @@ public:
     void Activated(bool active);
 
     void SetLed(int led, LedBitmap bitmap, bool blink);
-    void TellBlinkWork();
 
     // Empties and refills the list; the new rows replace the old ones once the server's list has
     // been read, then `then` runs.
@@ -110,6 +111,7 @@ private:
     void QueryChannel(int channel, std::shared_ptr<const std::array<ChannelStatus, 2>> previous,
                       bool firstSampled = false);
     void TakeInSample(int channel, const ChannelStatus& previous, bool sampled);
+    void TellBlinkWork();
     void ChannelSampled(int channel, const ChannelStatus& previous);
     void PollAnswered();
     void FollowConnection(int channel, bool sampled);
