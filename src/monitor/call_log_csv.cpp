@@ -33,53 +33,6 @@ void AppendField(std::string& line, std::string_view field)
     line += '"';
 }
 
-bool IsUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t more = 0;
-        char32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            more = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-std::string Hex4(std::int32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
-    return text;
-}
-
 }  // namespace
 
 const CallLogLine& CallLogTitles()
@@ -98,6 +51,8 @@ const std::string& CallLogHeader()
     static const std::string header = CsvLine(CallLogTitles());
     return header;
 }
+
+std::string LogText(std::string_view cp850) { return Cp850ToUtf8ForDisplay(WithoutLineEnds(cp850)); }
 
 std::string LocalIsoTime(std::int64_t t)
 {
@@ -124,15 +79,15 @@ CallLogLine CallLogFields(const LoggedConnection& record, std::string_view capiT
     return CallLogLine{
         LocalIsoTime(record.start),
         LocalIsoTime(record.end),
-        Cp850ToUtf8ForDisplay(WithoutLineEnds(record.name)),
-        Cp850ToUtf8ForDisplay(WithoutLineEnds(record.number)),
-        Cp850ToUtf8ForDisplay(WithoutLineEnds(record.protocol)),
+        LogText(record.name),
+        LogText(record.number),
+        LogText(record.protocol),
         std::to_string(record.bChannel),
         std::to_string(static_cast<std::uint32_t>(record.seconds)),
         std::to_string(record.rxBytes / 1024),
         std::to_string(record.txBytes / 1024),
         std::to_string(record.costs),
-        Hex4(record.capiStatus),
+        CapiCodeText(record.capiStatus),
         std::string(capiText),
         std::move(note),
     };

@@ -38,6 +38,10 @@ using CallLogLine = std::array<std::string, kCallLogFieldCount>;
 const CallLogLine& CallLogTitles();
 const std::string& CallLogHeader();
 
+// A text from the server (code page 850) as the log writes it: UTF-8 without line ends. Whoever
+// looks for a logged name again must convert it the same way.
+std::string LogText(std::string_view cp850);
+
 // "2026-12-18T20:31:05+01:00" for calendar second t in the local time zone.
 std::string LocalIsoTime(std::int64_t t);
 

@@ -29,7 +29,7 @@ std::int64_t SaturatingSum(std::int64_t a, std::int64_t b)
 }
 
 // The header's first field, which no record's start time can be.
-bool IsHeader(const std::vector<std::string>& fields) { return !fields.empty() && fields[0] == "Beginn"; }
+bool IsHeader(const std::vector<std::string>& fields) { return !fields.empty() && fields[0] == CallLogTitles()[0]; }
 
 }  // namespace
 

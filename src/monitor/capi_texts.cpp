@@ -16,16 +16,9 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string FormatCode(std::int32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
-    return text;
-}
-
 std::string TextFromOpenFile(std::int32_t code, std::FILE* file)
 {
-    std::string result = FormatCode(code);
+    std::string result = CapiCodeText(code);
     char line[kLineBufferSize];
     while (std::fgets(line, sizeof line, file)) {
         const unsigned long number = std::strtoul(line, nullptr, 16);
@@ -44,14 +37,21 @@ std::string TextFromOpenFile(std::int32_t code, std::FILE* file)
 
 }  // namespace
 
+std::string CapiCodeText(std::int32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+    return text;
+}
+
 std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes)
 {
     if (bytes.empty())
-        return FormatCode(code);
+        return CapiCodeText(code);
     // The file's bytes read as the file itself would be, line by line.
     FilePointer file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
     if (!file)
-        return FormatCode(code);
+        return CapiCodeText(code);
     return TextFromOpenFile(code, file.get());
 }
 

@@ -8,6 +8,9 @@
 
 inline constexpr const char* kErrorTextFileName = "TARVIKRM.ERR";
 
+// The code as the list shows it without a text: "%04X".
+std::string CapiCodeText(std::int32_t code);
+
 // From the bytes of such a file: "%04X", or "%04X: text" with the rest of the first line whose
 // number equals code (the line end read with it included). At most 255 characters: a longer text
 // is cut there.

@@ -1,6 +1,6 @@
 #include "monitor/daily_cost_limit.h"
 
-#include "platform/os/code_page.h"
+#include "monitor/call_log_csv.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,7 +43,7 @@ void DailyCostLimit::StartDay(std::int32_t day)
 std::uint32_t DailyCostLimit::CarriedCosts(int channel)
 {
     const LoggedConnection* call = life_.Running(channel);
-    const std::string name = Cp850ToUtf8ForDisplay(call->name);
+    const std::string name = LogText(call->name);
     const auto found = std::find_if(carried_.begin(), carried_.end(), [&](const CarriedCall& carried) {
         return carried.name == name && carried.bChannel == channel + 1 &&
                std::llabs(carried.start - call->start) <= kSameStartSeconds;
