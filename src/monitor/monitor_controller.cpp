@@ -5,11 +5,11 @@
 #include "monitor/left_pane_fit.h"
 #include "monitor/row_update.h"
 #include "pipe/user_list_bound.h"
+#include "platform/os/ascii_text.h"
 #include "shell/program_state.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 int MeterPosition(std::uint32_t bytesPerSecond)
 {
@@ -504,11 +504,15 @@ void MonitorController::Command(ResourceId id)
 // opens the pipe by the new name, and the poll then sees the handle change and rebuilds the list.
 void MonitorController::ChangePipeName()
 {
-    char previous[sizeof state_.settings.pipeName];
-    std::memcpy(previous, state_.settings.pipeName, sizeof previous);
+    const auto pipeName = [this] {
+        const auto& name = state_.settings.pipeName;
+        return std::string_view(name, ::strnlen(name, sizeof name));
+    };
+    const std::string previous(pipeName());
     if (view_.RunPipeNameDialog() != 1)
         return;
-    if (::strcasecmp(previous, state_.settings.pipeName) == 0)
+    // Names map to sockets by the letters A to Z alone, so only those may differ in case.
+    if (EqualsIgnoringCase(previous, pipeName()))
         return;
     requests_.ClosePipe();
 }
