@@ -27,4 +27,6 @@ struct UserEntry {
     std::string name;
     std::string number;
     std::string protocol;
+
+    bool operator==(const UserEntry&) const = default;
 };

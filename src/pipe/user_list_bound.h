@@ -18,7 +18,7 @@ public:
     // of one name are a list a server may have.
     bool Take(const UserEntry& entry)
     {
-        if (taken_ >= kMaxListedUsers || (first_ && SameUser(entry, *first_)))
+        if (taken_ >= kMaxListedUsers || (first_ && entry == *first_))
             return false;
         if (!first_)
             first_ = entry;
@@ -27,11 +27,6 @@ public:
     }
 
 private:
-    static bool SameUser(const UserEntry& a, const UserEntry& b)
-    {
-        return a.name == b.name && a.number == b.number && a.protocol == b.protocol;
-    }
-
     std::optional<UserEntry> first_;
     std::size_t taken_ = 0;
 };

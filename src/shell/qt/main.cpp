@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
     QApplication::setApplicationName("tarvikrm");
     QApplication::setDesktopFileName(TARVIK_APP_ID);
-    UnixSignalBridge signalBridge(nullptr);
+    UnixSignalBridge signalBridge;
 
     // The window data record; the path dialog reads the help instance from it.
     auto windowData = std::make_unique<WindowDataRecord>();

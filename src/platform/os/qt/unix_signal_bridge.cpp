@@ -6,8 +6,7 @@
 
 #include <unistd.h>
 
-UnixSignalBridge::UnixSignalBridge(std::function<void(int)> onSignal, QObject* parent)
-    : QObject(parent), onSignal_(std::move(onSignal))
+UnixSignalBridge::UnixSignalBridge(QObject* parent) : QObject(parent)
 {
     readFd_ = InstallSignalPipe();
     if (readFd_ < 0)

@@ -12,9 +12,10 @@ class QSocketNotifier;
 class UnixSignalBridge : public QObject {
     Q_OBJECT
 public:
-    // onSignal runs in the event loop, once per signal received. One bridge per process.
-    explicit UnixSignalBridge(std::function<void(int signalNumber)> onSignal, QObject* parent = nullptr);
-    // What a signal does from now on; an empty handler drops the signals.
+    // One bridge per process. Until a handler is set, signals are dropped.
+    explicit UnixSignalBridge(QObject* parent = nullptr);
+    // What a signal does from now on: onSignal runs in the event loop, once per signal received;
+    // an empty handler drops the signals.
     void SetHandler(std::function<void(int signalNumber)> onSignal);
     ~UnixSignalBridge() override;
 
