@@ -97,7 +97,7 @@ void RestorePlacement(QWidget* positionWindow, QWidget* parameterWindow, WindowP
     if (!positionWindow || !block.holdsPosition())
         return;
     const PmRect area = AreaFor(*positionWindow, block.rect());
-    const PmRect fitted = FitFrameToScreen(FitToScreen(block.rect(), area), FrameMarginsOf(*positionWindow), area);
+    const PmRect fitted = FitFrameToScreen(block.rect(), FrameMarginsOf(*positionWindow), area);
     block.setRect(fitted);
     WinSetWindowPos(positionWindow, fitted.x, fitted.y, fitted.cx, fitted.cy, SWP_MOVE | (sizeToo ? SWP_SIZE : 0));
 }
