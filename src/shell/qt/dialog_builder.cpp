@@ -52,6 +52,13 @@ QPixmap ImageFor(const DialogControl& c, const QSize& room)
     return bitmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// A control's text as the user sees it: a single '&' marks the mnemonic and is not drawn, "&&"
+// draws one '&'.
+QString ShownText(QString text)
+{
+    return text.replace(QLatin1String("&&"), QChar(0x1)).remove(QLatin1Char('&')).replace(QChar(0x1), QLatin1Char('&'));
+}
+
 // The one-line text a control shows, or nothing.
 QString OneLineText(const QWidget* widget)
 {
@@ -67,7 +74,7 @@ QString OneLineText(const QWidget* widget)
 int WidthForText(const QWidget* widget)
 {
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+        const QString shown = ShownText(button->text());
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
                            button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         return button->fontMetrics().horizontalAdvance(shown) + 2 * margin;
@@ -133,7 +140,7 @@ void NameForAssistiveTools(const std::vector<QWidget*>& controls)
                 }
             }
         }
-        name = name.replace(QLatin1String("&&"), QChar(0x1)).remove(QLatin1Char('&')).replace(QChar(0x1), QLatin1Char('&'));
+        name = ShownText(name);
         if (!name.trimmed().isEmpty())
             widget->setAccessibleName(name.trimmed());
     }
@@ -142,10 +149,8 @@ void NameForAssistiveTools(const std::vector<QWidget*>& controls)
 // What still does not fit is shown whole as the tool tip, so nothing the user should read is lost.
 void OfferCutTextAsToolTip(QWidget* widget)
 {
-    const QString text = OneLineText(widget);
     if (TextIsCut(widget))
-        widget->setToolTip(QString(text).replace(QLatin1String("&&"), QChar(0x1)).remove(QLatin1Char('&'))
-                               .replace(QChar(0x1), QLatin1Char('&')));
+        widget->setToolTip(ShownText(OneLineText(widget)));
 }
 
 }  // namespace
