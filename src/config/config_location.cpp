@@ -4,8 +4,6 @@
 #include "config/settings_store.h"
 #include "platform/os/profile.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -48,13 +46,6 @@ void UpdateIniPath(const ConfigLocation& location)
     } else if (SharedProfileHoldsIniPath()) {
         PrfWriteProfileString(HINI_PROFILE, kSharedProfileApplication, nullptr, nullptr);
     }
-}
-
-void CopyIntoField(char (&field)[kTextFieldSize], const std::string& text)
-{
-    const std::size_t length = std::min(text.size(), kTextFieldSize - 1);
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
 }
 
 }  // namespace
@@ -104,6 +95,6 @@ ConfigOutcome SettleConfiguration(Settings& settings, ConfigLocation& location,
     UpdateIniPath(location);
 
     if (settings.logFile[0] == '\0')
-        CopyIntoField(settings.logFile, MakePath(found.drive, found.directory, programBaseName, "LOG"));
+        SetTextField(settings.logFile, MakePath(found.drive, found.directory, programBaseName, "LOG"));
     return ConfigOutcome::settled;
 }

@@ -4,6 +4,7 @@
 #include "platform/os/ascii_text.h"
 #include "platform/os/number_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -134,6 +135,13 @@ bool SaveRow(HINI profile, const SettingsRow& row, Settings& settings)
 }
 
 }  // namespace
+
+void SetTextField(char (&field)[kTextFieldSize], std::string_view text)
+{
+    const std::size_t length = std::min(text.size(), kTextFieldSize - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
 
 int SettingsLoad(Settings& settings, const std::string& path)
 {

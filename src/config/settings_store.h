@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // How a row's field is kept in the profile. Only the low byte of a row's type is looked at.
 inline constexpr std::uint32_t kSettingBoolean = 0;   // "TRUE" / "FALSE", 32-bit field
@@ -30,6 +31,10 @@ struct SettingsRow {
 };
 
 extern const std::array<SettingsRow, 10> SettingsTable;
+
+// Puts text into a text field of Settings, cut to the field's 259 characters and ended by a zero.
+// Bytes are cut, not characters: a value handed on from outside is taken as it came.
+void SetTextField(char (&field)[kTextFieldSize], std::string_view text);
 
 // Loads every row from the profile at path; a missing key gives the row's default. Returns 1 when
 // the profile could be opened, 0 when not, and then settings are exactly as they were.

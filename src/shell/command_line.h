@@ -3,14 +3,16 @@
 // A switch may start with '/' or '-' or with neither; its name ends at ':' or '=', after which
 // the value runs to the first white space. Only the first letter of a name is compared, without
 // regard to case; a name that matches no switch is ignored without a word.
+#include "config/settings.h"
+
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-// The longest pipe name a switch hands on: the field holds 259 characters and its zero.
-inline constexpr std::size_t kSwitchValueLimit = 259;
+// The longest pipe name a switch hands on: all the settings' pipe name field holds.
+inline constexpr std::size_t kSwitchValueLimit = kTextFieldSize - 1;
 
 enum class SwitchKind { none, pipe, iconify };
 

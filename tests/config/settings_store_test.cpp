@@ -190,6 +190,18 @@ TEST(SettingsStore, StoredTextsAreCutTo259Characters)
     }
 }
 
+TEST(SettingsStore, SetTextFieldCutsTo259CharactersAndEndsWithAZero)
+{
+    for (const std::size_t length : {0u, 3u, 259u, 260u, 400u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'x');
+        Settings s;
+        std::memset(s.pipeName, 'o', sizeof s.pipeName);
+        SetTextField(s.pipeName, text);
+        EXPECT_EQ(std::string(s.pipeName, strnlen(s.pipeName, sizeof s.pipeName)), text.substr(0, 259));
+    }
+}
+
 TEST(SettingsStore, PlacementBlocksLoadOnlyWhenWholeAndAreZeroOtherwise)
 {
     std::string pattern(120, '\0');

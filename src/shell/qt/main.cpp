@@ -32,7 +32,6 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -55,11 +54,8 @@ bool AnswerInfoRequest(int argc, char** argv)
 
 void ApplyCommandLine(const CommandLineSwitches& switches, ProgramState& state)
 {
-    if (switches.pipeName) {
-        const std::size_t length = std::min(switches.pipeName->size(), kTextFieldSize - 1);
-        std::memcpy(state.settings.pipeName, switches.pipeName->data(), length);
-        state.settings.pipeName[length] = '\0';
-    }
+    if (switches.pipeName)
+        SetTextField(state.settings.pipeName, *switches.pipeName);
     if (switches.iconify)
         state.iconify = 1;
 }
