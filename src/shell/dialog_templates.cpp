@@ -102,6 +102,7 @@ const DialogControl kExtraSettingsControls[] = {
      .style = kCheckBox | WS_GROUP, .text = "S~chließen legt das Fenster in den Infobereich"},
     {.id = extra::kLimitLabel, .controlClass = ControlClass::Static, .rect = {6, 54, 150, 8}, .style = kLabel,
      .text = "Kostengrenze je Tag (0: keine):"},
+    // At most nine digits: every such number fits the profile's 32-bit value.
     {.id = extra::kLimitEntry, .controlClass = ControlClass::EntryField, .rect = {160, 54, 60, 8},
      .style = kControl | ES_LEFT | ES_MARGIN | WS_TABSTOP, .textLimit = 9},
     {.id = extra::kCostStatus, .controlClass = ControlClass::Static, .rect = {6, 30, 220, 18},

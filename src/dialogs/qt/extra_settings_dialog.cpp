@@ -27,9 +27,6 @@ constexpr std::array<SwitchField, 6> kSwitches{{
     {control::kHideOnClose, &ExtraSettings::hideOnClose},
 }};
 
-// At most nine digits: every such number fits the profile's 32-bit value.
-constexpr int kLimitDigits = 9;
-
 }  // namespace
 
 ExtraSettingsDialog::ExtraSettingsDialog(ExtraSettings& extras, const std::string& costStatus,
@@ -42,10 +39,10 @@ ExtraSettingsDialog::ExtraSettingsDialog(ExtraSettings& extras, const std::strin
             box->setChecked(extras_.*item.field);
     limit_ = qobject_cast<QLineEdit*>(Control(control::kLimitEntry));
     if (limit_) {
-        // Only digits can be typed, so OK never meets a number it cannot read.
-        limit_->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kLimitDigits)), limit_));
-        limit_->setText(extras_.dailyCostLimit ? QString::number(extras_.dailyCostLimit) : QStringLiteral("0"));
+        // Only digits can be typed, and the template lets in no more than fit, so OK never meets a
+        // number it cannot read.
+        limit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), limit_));
+        limit_->setText(QString::number(extras_.dailyCostLimit));
         limit_->setAccessibleName(QStringLiteral("Kostengrenze je Tag"));
     }
     SetWindowText(Control(control::kCostStatus), costStatus);

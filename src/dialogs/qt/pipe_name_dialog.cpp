@@ -36,7 +36,8 @@ PipeNameDialog::PipeNameDialog(Settings& settings, HelpInstance* helpInstance, Q
     // A stored name longer than what may be typed (from the profile or the command line) is shown
     // whole, so that OK keeps it; the limit holds for typing only.
     const QString current = QString::fromUtf8(settings_.pipeName);
-    field_->setMaxLength(std::max<int>(kTypedLimit, static_cast<int>(current.size())));
+    typedLimit_ = field_->maxLength();
+    field_->setMaxLength(std::max<int>(typedLimit_, static_cast<int>(current.size())));
     field_->setText(current);
     beforeEdit_ = current;
     field_->setAccessibleName(windowTitle());
@@ -46,7 +47,7 @@ PipeNameDialog::PipeNameDialog(Settings& settings, HelpInstance* helpInstance, Q
 
 void PipeNameDialog::KeepTypingWithinLimit(const QString& edited)
 {
-    if (edited.size() > kTypedLimit && edited.size() > beforeEdit_.size()) {
+    if (edited.size() > typedLimit_ && edited.size() > beforeEdit_.size()) {
         // The cursor goes back to where the refused characters were typed.
         const int grown = static_cast<int>(edited.size() - beforeEdit_.size());
         const int cursor = std::clamp(field_->cursorPosition() - grown, 0, static_cast<int>(beforeEdit_.size()));

@@ -10,8 +10,6 @@ class QLineEdit;
 class PipeNameDialog : public SecondaryDialog {
     Q_OBJECT
 public:
-    static constexpr int kTypedLimit = 32;
-
     PipeNameDialog(Settings& settings, HelpInstance* helpInstance, QWidget* owner);
 
     QLineEdit* NameField() const { return field_; }
@@ -22,6 +20,7 @@ private:
 
     Settings& settings_;
     QLineEdit* field_ = nullptr;
+    int typedLimit_ = 0;  // the template's limit, which holds for typing only
     QString beforeEdit_;  // the field's text before the user's latest edit
 };
 
