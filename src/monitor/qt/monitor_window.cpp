@@ -190,7 +190,8 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         help->SetHelpWindowOwner(frame_.get());
 
     SetTitleFromStringId(frame_.get(), string_id::kMonitorTitle);
-    fitFrameToRows_ = state_.settings.mainPlacement.fl() == 0;
+    // Fitted whenever RestorePlacement has no position to give, so the window gets one or the other.
+    fitFrameToRows_ = !state_.settings.mainPlacement.holdsPosition();
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
     EnablePresentationDrops(list_);
 

@@ -7,6 +7,7 @@
 #include "monitor/qt/connection_list_view.h"
 #include "monitor/qt/monitor_dialog.h"
 #include "monitor/scripted_server.h"
+#include "platform/window/pm_window_pos.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "shell/program_state.h"
 #include "shell/qt/resource_builder.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -73,6 +75,29 @@ TEST_F(MonitorLooksTest, ASavedPlacementKeepsItsSize)
     server.SetUsers({"a", "b", "c", "d", "e", "f"});
     QApplication::processEvents();
     EXPECT_EQ(window->Frame()->size(), QSize(500, 160));
+}
+
+// A block whose position flag is set but whose size makes no window is not restored, so the window
+// is sized to its rows as on a first start.
+TEST_F(MonitorLooksTest, ASavedBlockWithoutASizeFitsTheRowsLikeAFirstStart)
+{
+    Open({"a", "b", "c", "d", "e"});
+    const QSize firstStart = window->Frame()->size();
+    for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{400, -1}}) {
+        window.reset();
+        SwpRecord record;
+        record.fl = SWP_MOVE | SWP_SIZE;
+        record.x = 40;
+        record.y = 40;
+        record.cx = cx;
+        record.cy = cy;
+        state.settings.mainPlacement = WindowPlacement{};
+        state.settings.mainPlacement.setSwp(record);
+        window = CreateMonitorWindow(state);
+        QApplication::processEvents();
+        EXPECT_EQ(window->Frame()->size(), firstStart) << cx << " x " << cy;
+        EXPECT_TRUE(AllRowsShown()) << cx << " x " << cy;
+    }
 }
 
 TEST_F(MonitorLooksTest, LampsLieInsideTheirCaptionBoxesAndPicturesKeepTheirSize)
