@@ -94,7 +94,7 @@ QVariant CallLogModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 CallLogFilterModel::CallLogFilterModel(CallLogModel* source, QObject* parent)
-    : QSortFilterProxyModel(parent), source_(source)
+    : QSortFilterProxyModel(parent)
 {
     setSourceModel(source);
     setSortRole(CallLogModel::kSortRole);
@@ -108,5 +108,7 @@ void CallLogFilterModel::SetFilter(CallLogFilter filter)
 
 bool CallLogFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return Matches(source_->Entries()[static_cast<std::size_t>(sourceRow)], filter_);
+    // The source is always the CallLogModel the constructor was given.
+    const auto* source = static_cast<const CallLogModel*>(sourceModel());
+    return Matches(source->Entries()[static_cast<std::size_t>(sourceRow)], filter_);
 }

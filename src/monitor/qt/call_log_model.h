@@ -37,6 +37,5 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    CallLogModel* source_;
     CallLogFilter filter_;
 };

@@ -70,7 +70,7 @@ void FillTotals(QTableWidget* table, const std::vector<CallLogTotal>& totals)
 
 CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lostRecords, HelpInstance* help,
                              QWidget* owner)
-    : QWidget(owner, Qt::Window), path_(std::move(path)), lostRecords_(std::move(lostRecords)), help_(help)
+    : QWidget(owner, Qt::Window), path_(std::move(path)), lostRecords_(std::move(lostRecords))
 {
     setWindowTitle(QString::fromUtf8(FindString(string_id::kCallLogTitle)));
     setObjectName(QStringLiteral("callLogWindow"));
@@ -144,9 +144,9 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
     layout->addWidget(split, 1);
     layout->addLayout(bottomRow);
 
-    const auto showHelp = [this] {
-        if (help_)
-            help_->DisplayHelp(help_panel::kCallLog);
+    const auto showHelp = [help] {
+        if (help)
+            help->DisplayHelp(help_panel::kCallLog);
     };
     connect(helpButton, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
@@ -163,10 +163,10 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
             [this] { export_->setEnabled(table_->selectionModel()->hasSelection()); });
     connect(export_, &QPushButton::clicked, this, [this] { AskExport(); });
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(kCallLogFollowIntervalMs);
-    connect(timer_, &QTimer::timeout, this, [this] { Follow(); });
-    timer_->start();
+    auto* timer = new QTimer(this);
+    timer->setInterval(kCallLogFollowIntervalMs);
+    connect(timer, &QTimer::timeout, this, [this] { Follow(); });
+    timer->start();
 
     Follow();
     table_->resizeColumnsToContents();

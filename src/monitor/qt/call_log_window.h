@@ -21,7 +21,6 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
-class QTimer;
 
 inline constexpr int kCallLogFollowIntervalMs = 1000;
 
@@ -56,7 +55,6 @@ private:
 
     std::string path_;
     std::function<std::uint64_t()> lostRecords_;
-    HelpInstance* help_;
     CallLogReader reader_;
     CallLogModel* model_ = nullptr;
     CallLogFilterModel* filter_ = nullptr;
@@ -70,6 +68,5 @@ private:
     QDateEdit* to_ = nullptr;
     QLabel* lost_ = nullptr;
     QPushButton* export_ = nullptr;
-    QTimer* timer_ = nullptr;
     std::uint64_t shownLost_ = UINT64_MAX;
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -19,12 +20,15 @@
 
 namespace {
 
+constexpr int kIconSize = 16;
+
+// One height for every row of both panes, and for sizing the list to a number of rows.
+int RowHeightFor(const QFontMetrics& metrics) { return std::max(metrics.height() + 4, kIconSize + 2); }
+
 // Draws each column's vertical separator and the state icon centred in its cell, and gives every
 // row of both panes one height, so that the panes' rows stay side by side.
 class ColumnDelegate : public QStyledItemDelegate {
 public:
-    static constexpr int kIconSize = 16;
-
     ColumnDelegate(const ConnectionListModel* model, CellWidths* widths, QObject* parent)
         : QStyledItemDelegate(parent), model_(model), widths_(widths)
     {
@@ -90,10 +94,7 @@ protected:
     }
 
 private:
-    static int RowHeight(const QStyleOptionViewItem& option)
-    {
-        return std::max(option.fontMetrics.height() + 4, kIconSize + 2);
-    }
+    static int RowHeight(const QStyleOptionViewItem& option) { return RowHeightFor(option.fontMetrics); }
 
     const ConnectionListModel* model_;
     CellWidths* widths_;
@@ -353,7 +354,7 @@ int ConnectionListView::SplitPosition() const { return splitter_->sizes().value(
 
 QSize ConnectionListView::SizeForRows(int rows) const
 {
-    const int rowHeight = std::max(right_->sizeHintForRow(0), std::max(fontMetrics().height() + 4, 18));
+    const int rowHeight = std::max(right_->sizeHintForRow(0), RowHeightFor(fontMetrics()));
     int height = rows * rowHeight + right_->horizontalScrollBar()->sizeHint().height() + 2 * right_->frameWidth();
     if (titlesShown_)
         height += right_->header()->sizeHint().height();

@@ -47,7 +47,7 @@ MonitorTray::MonitorTray(MonitorController& controller, Actions actions, QObject
             actions_.toggleWindow();
     });
     PrepareMenu();
-    Show(TrayState{}, "Server nicht erreichbar");
+    Show(TrayState{}, TrayToolTip(false, {}, {}));
     icon_->show();
 }
 

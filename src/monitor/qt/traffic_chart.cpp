@@ -55,8 +55,6 @@ void TrafficChart::Refresh()
     update(PlotRect());
 }
 
-void TrafficChart::resizeEvent(QResizeEvent*) { background_ = QPixmap(); }
-
 void TrafficChart::BuildBackground()
 {
     ++backgroundBuilds_;
@@ -105,6 +103,7 @@ void TrafficChart::BuildBackground()
 
 void TrafficChart::paintEvent(QPaintEvent* event)
 {
+    // Checking the picture against the size here catches a resize and a change of pixel ratio.
     if (background_.isNull() || background_.size() != size() * devicePixelRatioF())
         BuildBackground();
     QPainter p(this);
