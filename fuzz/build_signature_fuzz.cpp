@@ -9,13 +9,6 @@
 
 namespace {
 
-bool Same(const std::optional<BuildSignature>& a, const std::optional<BuildSignature>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->version == b->version && a->description == b->description;
-}
-
 void CheckFoundAgainInALastBlock(std::span<const unsigned char> bytes, const BuildSignature& found)
 {
     const std::string signature =
@@ -25,7 +18,7 @@ void CheckFoundAgainInALastBlock(std::span<const unsigned char> bytes, const Bui
     std::vector<unsigned char> file(bytes.begin(), bytes.end());
     file.insert(file.end(), signature.begin(), signature.end());
     file.resize(file.size() + kSignatureBlockSize - signature.size());
-    FUZZ_CHECK(Same(FindBuildSignatureInBytes(file), found));
+    FUZZ_CHECK(FindBuildSignatureInBytes(file) == found);
 }
 
 }  // namespace

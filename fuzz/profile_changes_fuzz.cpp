@@ -58,11 +58,6 @@ void ModelRemoveApplication(Model& model, std::string_view application)
         model.erase(app);
 }
 
-bool SameValue(const ProfileValue& a, const ProfileValue& b)
-{
-    return a.bytes == b.bytes && a.binary == b.binary;
-}
-
 bool Matches(const ProfileContents& contents, const Model& model)
 {
     const auto& apps = contents.applications();
@@ -73,10 +68,10 @@ bool Matches(const ProfileContents& contents, const Model& model)
             return false;
         for (std::size_t k = 0; k < apps[i].keys.size(); ++k) {
             const auto& [key, value] = model[i].second[k];
-            if (apps[i].keys[k].first != key || !SameValue(apps[i].keys[k].second, value))
+            if (apps[i].keys[k].first != key || apps[i].keys[k].second != value)
                 return false;
             const ProfileValue* found = contents.Find(model[i].first, key);
-            if (!found || !SameValue(*found, value))
+            if (!found || *found != value)
                 return false;
         }
     }

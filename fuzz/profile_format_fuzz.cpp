@@ -12,31 +12,12 @@
 
 namespace {
 
-bool SameContents(const ProfileContents& a, const ProfileContents& b)
-{
-    const auto& left = a.applications();
-    const auto& right = b.applications();
-    if (left.size() != right.size())
-        return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (left[i].name != right[i].name || left[i].keys.size() != right[i].keys.size())
-            return false;
-        for (std::size_t k = 0; k < left[i].keys.size(); ++k) {
-            const auto& [leftKey, leftValue] = left[i].keys[k];
-            const auto& [rightKey, rightValue] = right[i].keys[k];
-            if (leftKey != rightKey || leftValue.bytes != rightValue.bytes || leftValue.binary != rightValue.binary)
-                return false;
-        }
-    }
-    return true;
-}
-
 void CheckWrittenBackReadsTheSame(std::string_view text)
 {
     const ProfileContents read = ParseProfileText(text);
     const std::string written = FormatProfileText(read);
     const ProfileContents reread = ParseProfileText(written);
-    FUZZ_CHECK(SameContents(read, reread));
+    FUZZ_CHECK(read.applications() == reread.applications());
     FUZZ_CHECK(FormatProfileText(reread) == written);
 }
 
@@ -63,7 +44,7 @@ void CheckStoredBytesSurvive(std::string_view input)
             value.remove_prefix(1);
         stored.Set(fields[i], fields[i + 1], ProfileValue{std::string(value), binary});
     }
-    FUZZ_CHECK(SameContents(ParseProfileText(FormatProfileText(stored)), stored));
+    FUZZ_CHECK(ParseProfileText(FormatProfileText(stored)).applications() == stored.applications());
 }
 
 }  // namespace

@@ -33,13 +33,6 @@ std::optional<BuildSignature> SearchBlocks(std::size_t size,
     return std::nullopt;
 }
 
-// The name and extension of path, after its last directory separator.
-std::string FileNameOfPath(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -88,7 +81,8 @@ int FindBuildSignature(const std::string& programPath, const std::string& filePa
         version->clear();
     if (description)
         description->clear();
-    const std::string path = DirectoryOfPath(programPath) + FileNameOfPath(filePath);
+    // The name and extension of filePath: what follows its directory.
+    const std::string path = DirectoryOfPath(programPath) + filePath.substr(DirectoryOfPath(filePath).size());
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return 0;

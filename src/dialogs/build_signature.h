@@ -17,6 +17,8 @@ inline constexpr std::string_view kSignatureMarker = "@#Kelmerstandhoff";
 struct BuildSignature {
     std::string version;
     std::string description;
+
+    bool operator==(const BuildSignature&) const = default;
 };
 
 // The signature of one block, if its first marker begins a complete one.

@@ -14,11 +14,15 @@
 struct ProfileValue {
     std::string bytes;
     bool binary = false;  // written as data: kept in the hex form
+
+    bool operator==(const ProfileValue&) const = default;
 };
 
 struct ProfileApplication {
     std::string name;
     std::vector<std::pair<std::string, ProfileValue>> keys;  // in the order first written
+
+    bool operator==(const ProfileApplication&) const = default;
 };
 
 // Applications and keys keep the order in which they were first written; names match exactly,
