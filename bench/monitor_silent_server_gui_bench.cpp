@@ -3,6 +3,7 @@
 // both channel queries.
 #include "monitor/qt/monitor_window.h"
 
+#include "bench_support.h"
 #include "gui_bench_support.h"
 #include "shell/program_state.h"
 #include "support/scripted_pipe_server.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -29,9 +29,8 @@ void BM_InputDelayWhileAPollWaitsForASilentServer(benchmark::State& state)
                               ScriptedPipeServer::Responder([](std::string_view) { return ScriptedPipeServer::Silence(); }),
                               false);
     ProgramState program;
-    std::snprintf(program.settings.pipeName, sizeof program.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
+    UseDefaultPipe(program);
     program.pipeReplyTimeout = 100ms;  // short, so that the in-place case ends in reasonable time
-    program.ResetChannelSamples();
     const auto waits = state.range(0) != 0 ? ServerWaits::inEventLoop : ServerWaits::inPlace;
     auto window = CreateMonitorWindow(program, nullptr, nullptr, waits);
     if (!window) {

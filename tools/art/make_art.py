@@ -132,14 +132,19 @@ def write_png(path, canvas, scale):
                 # checkerboard so that transparent pixels are visible as such
                 c = (200, 200, 220) if ((x // 4 + y // 4) % 2) else (235, 235, 245)
             raw.extend(c)
+    with open(path, "wb") as f:
+        f.write(png_bytes(w, h, raw, 2))
 
+
+def png_bytes(w, h, raw, colour_type):
+    """A PNG file of 8-bit samples: raw holds the rows, each led by its filter byte; colour_type
+    is 2 for RGB, 6 for RGBA."""
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    header = struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
+        chunk(b"IEND", b"")
 
 
 # ---- palette shared by the 16-colour drawings ---------------------------------------------

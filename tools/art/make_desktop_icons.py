@@ -12,12 +12,10 @@ in-between sizes. Run it after changing the computers drawing:
 Needs only Python 3; the output is deterministic.
 """
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_art import CLEAR, draw_computers  # noqa: E402
+from make_art import CLEAR, draw_computers, png_bytes  # noqa: E402
 
 ICON_NAME = "org.tarvikrm.Monitor"
 ICON_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons"))
@@ -79,13 +77,7 @@ def png(rows):
         raw.append(0)
         for pixel in row:
             raw.extend(pixel)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
-        chunk(b"IEND", b"")
+    return png_bytes(len(rows[0]), len(rows), raw, 6)
 
 
 def main():
