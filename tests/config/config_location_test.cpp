@@ -6,6 +6,7 @@
 #include "platform/os/profile.h"
 #include "support/file_bytes.h"
 #include "support/scoped_env.h"
+#include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -133,12 +134,12 @@ TEST_F(ConfigLocationTest, RemovingTheKeyRemovesTheWholeApplicationAndKeepsOther
 
 TEST_F(ConfigLocationTest, CurrentDirectoryNeedsNoIniPath)
 {
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_.file("cfg"));
-    StoreIniPath("./");
-    const ConfigOutcome outcome = Settle(T("/prog/tarvikrm"));
-    fs::current_path(before);
-    ASSERT_EQ(outcome, ConfigOutcome::settled);
+    {
+        const ScopedWorkingDirectory inCfg(dir_.file("cfg"));
+        ASSERT_TRUE(inCfg.Entered());
+        StoreIniPath("./");
+        ASSERT_EQ(Settle(T("/prog/tarvikrm")), ConfigOutcome::settled);
+    }
     EXPECT_EQ(location_.configFilePath, "./tarvikrm.INI");
     EXPECT_TRUE(fs::is_regular_file(T("/cfg/tarvikrm.INI")));
     EXPECT_FALSE(SharedProfileHasApplication());

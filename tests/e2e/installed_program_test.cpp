@@ -3,6 +3,7 @@
 #include "support/file_bytes.h"
 #include "support/program_runner.h"
 #include "support/scoped_env.h"
+#include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +130,11 @@ TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
 {
     TempPipeRoot pipeRoot;
     TempDir home;
-    fs::create_directories(home.file("runtime"));
-    fs::create_directories(home.file("config/tarvikrm"));
+    fs::create_directories(pipeRoot.configHome() + "/tarvikrm");
     fs::create_directories(home.file("cfg"));
-    fs::permissions(home.file("runtime"), fs::perms::owner_all);
-    const ScopedEnv runtime("XDG_RUNTIME_DIR", home.file("runtime").c_str());
-    const ScopedEnv config("XDG_CONFIG_HOME", home.file("config").c_str());
     const ScopedEnv help("HELP", nullptr);
     // Where a user of an installed monitor keeps the configuration, as the path dialog stores it.
-    WriteFileBytes(home.file("config/tarvikrm/user-profile.ini"), "[TARVIKRM]\nINIPath=" + home.file("cfg/") + "\n");
+    WriteFileBytes(pipeRoot.configHome() + "/tarvikrm/user-profile.ini", "[TARVIKRM]\nINIPath=" + home.file("cfg/") + "\n");
 
     BackgroundProgram sim;
     ASSERT_TRUE(sim.Start(Installed("bin/tarviksim"), {}));
@@ -152,11 +149,12 @@ TEST_F(InstalledPrograms, TheMonitorFindsItsHelpAndCapiTextsInShareTarvikrm)
     ASSERT_TRUE(watch.Watch(capiTexts));
 
     // Run from a directory without data files, so only the installed ones can be found.
-    const fs::path previous = fs::current_path();
-    fs::current_path(home.path());
-    const ProgramResult monitor =
-        RunProgram(Installed("bin/tarvikrm"), {"--screenshot", home.file("shot.png"), "--screenshot-after", "3"});
-    fs::current_path(previous);
+    ProgramResult monitor;
+    {
+        const ScopedWorkingDirectory inHome(home.path());
+        ASSERT_TRUE(inHome.Entered());
+        monitor = RunProgram(Installed("bin/tarvikrm"), {"--screenshot", home.file("shot.png"), "--screenshot-after", "3"});
+    }
 
     EXPECT_EQ(monitor.exitCode, 0) << monitor.err;
     EXPECT_TRUE(fs::exists(home.file("shot.png")));

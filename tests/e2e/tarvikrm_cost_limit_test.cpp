@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -29,13 +27,7 @@ std::size_t Count(const std::string& text, const std::string& part)
 // Until the file holds `times` of text, or the deadline.
 bool WaitForCount(const std::string& path, const std::string& text, std::size_t times, int timeoutMs = 15000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Count(ReadFileBytes(path), text) < times) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return WaitFor([&] { return Count(ReadFileBytes(path), text) >= times; }, timeoutMs);
 }
 
 class TarvikrmCostLimit : public ::testing::Test {

@@ -10,11 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -23,13 +21,7 @@ namespace fs = std::filesystem;
 // Until the file holds text after its first `from` bytes, or the deadline.
 bool WaitForText(const std::string& path, const std::string& text, std::size_t from = 0, int timeoutMs = 10000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (ReadFileBytes(path).find(text, from) == std::string::npos) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return WaitFor([&] { return ReadFileBytes(path).find(text, from) != std::string::npos; }, timeoutMs);
 }
 
 // The program keeps its profile beside itself, so every test runs its own copy.

@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -107,13 +105,15 @@ XSession::XSession(bool withWindowManager)
             return;
         }
         windowManager_.Start(openbox, {"--sm-disable"});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (RunProgram(FindInPath("wmctrl"), {"-m"}, 2000).exitCode != 0) {
-            if (std::chrono::steady_clock::now() > deadline || !windowManager_.Running()) {
-                why_ = "openbox did not start";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Until wmctrl finds the window manager; a window manager that ended will never answer.
+        bool answered = false;
+        WaitFor([&] {
+            answered = RunProgram(FindInPath("wmctrl"), {"-m"}, 2000).exitCode == 0;
+            return answered || !windowManager_.Running();
+        }, 10000);
+        if (!answered) {
+            why_ = "openbox did not start";
+            return;
         }
     }
     ready_ = true;
@@ -135,17 +135,18 @@ std::string XSession::Tool(const std::string& tool, const std::vector<std::strin
 
 std::optional<std::string> XSession::WaitForWindow(const std::string& name, int timeoutMs, bool anyState) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<std::string> search = {"search", "--onlyvisible", "--name", name};
     if (anyState)
         search.erase(search.begin() + 1);
-    do {
-        const std::string found = Tool("xdotool", search);
-        if (!found.empty())
-            return found.substr(0, found.find('\n'));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    // WaitFor asks once even when timeoutMs is 0.
+    std::string found;
+    const auto windowFound = [&] {
+        found = Tool("xdotool", search);
+        return !found.empty();
+    };
+    if (!WaitFor(windowFound, timeoutMs))
+        return std::nullopt;
+    return found.substr(0, found.find('\n'));
 }
 
 std::string XSession::WindowState(const std::string& window) const

@@ -23,7 +23,6 @@ public:
     // False when Xvfb (or the window manager) is missing or did not start; Why() says which.
     bool Ready() const { return ready_; }
     const std::string& Why() const { return why_; }
-    const std::string& Display() const { return display_; }
 
     // Runs an X tool (looked up in PATH) on this display; its output without the last line end.
     std::string Tool(const std::string& tool, const std::vector<std::string>& arguments) const;
