@@ -2,7 +2,7 @@
 // What the monitor benchmarks set up alike: a simulated server with a given number of users, and a
 // program state on the default pipe showing every column.
 #include "monitor/list_columns.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
 // Opening the call log window over a large log: reading and parsing the file, the table, the
 // totals and the first paint. Goal: 100,000 records in under a second.
 #include "gui_bench_support.h"
-#include "monitor/call_log_csv.h"
-#include "monitor/call_log_table.h"
-#include "monitor/qt/call_log_window.h"
+#include "calllog/call_log_csv.h"
+#include "calllog/call_log_table.h"
+#include "calllog/qt/call_log_window.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

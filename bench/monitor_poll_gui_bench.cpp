@@ -7,7 +7,7 @@
 #include "monitor/fake_monitor_view.h"
 #include "monitor/scripted_server.h"
 #include "pipe/pipe_transport.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include "monitor/fake_monitor_view.h"
 #include "monitor/monitor_controller.h"
 #include "monitor/scripted_server.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include "bench_support.h"
 #include "gui_bench_support.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 

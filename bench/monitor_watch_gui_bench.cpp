@@ -8,7 +8,7 @@
 #include "bench_support.h"
 #include "gui_bench_support.h"
 #include "pipe/pipe_transport.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // sample costs without any socket.
 #include "pipe/pipe_transport.h"
 #include "pipe/reply_parsing.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 

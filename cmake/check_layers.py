@@ -1,66 +1,47 @@
 #!/usr/bin/env python3
-"""Fails when an #include of src/ or tools/ goes up a layer (docs/layers.md), or when a Qt-free
-file (one outside every qt/ folder) includes Qt or a file of a qt/ folder.
+"""Fails when an #include of src/ or tools/ goes up the folder order of docs/layers.md, or when a
+Qt-free file (one outside every qt/ folder) includes Qt or a file of a qt/ folder.
 
 Usage: check_layers.py SOURCE_DIR        prints one line per offending include, file:line first.
 """
-import fnmatch
 import pathlib
 import re
 import sys
 
-# Which layer a file is on: the first pattern (relative to the source tree) that matches decides.
-LAYERS = [
-    ("src/platform/*", 0),
-    # Shared records and the program-wide state that holds them.
-    ("src/config/settings.h", 1),
-    ("src/config/extra_settings.h", 1),
-    ("src/config/window_placement.h", 1),
-    ("src/pipe/command_pipe.h", 1),
-    ("src/pipe/server_records.h", 1),
-    ("src/monitor/connection_record.h", 1),
-    ("src/dialogs/window_data_record.h", 1),
-    ("src/shell/program_state.h", 1),
-    # Resource tables.
-    ("src/shell/resources.h", 1),
-    ("src/shell/resource_ids.h", 1),
-    ("src/shell/*_tables.cpp", 1),
-    ("src/shell/string_table.cpp", 1),
-    ("src/shell/dialog_templates.*", 1),
-    # Dialog services and the Qt builders of resources and placement.
-    ("src/dialogs/qt/dialog_services.*", 3),
-    ("src/config/qt/widget_placement.*", 3),
-    ("src/pipe/qt/*", 3),
-    ("src/shell/qt/art/*", 3),
-    ("src/shell/qt/art_catalog.*", 3),
-    ("src/shell/qt/*_builder.*", 3),
-    ("src/shell/qt/dialog_controls.*", 3),
-    ("src/shell/qt/dialog_font.*", 3),
-    ("src/shell/qt/window_text.*", 3),
-    # Secondary dialogs and the configuration path dialog.
-    ("src/dialogs/qt/*", 4),
-    ("src/config/qt/*", 4),
-    # The monitor window, its list and its commands, the Qt-free controller behind them too.
-    ("src/monitor/monitor_controller.*", 5),
-    ("src/monitor/monitor_view.h", 5),
-    ("src/monitor/qt/*", 5),
-    # Program entry, start-up and shutdown; the tools are programs of their own.
-    ("src/shell/qt/*", 6),
-    ("tools/*", 6),
-    # Everything else of src/ is Qt-free logic.
-    ("src/*", 2),
+# The top folders of src/, from the bottom up: a folder includes its own files and those of the
+# folders before it, never one after it. The programs of tools/ stand above all of them.
+FOLDERS = [
+    "platform",   # the stand-ins for the operating system, the help manager and the window system
+    "resources",  # resource ids and tables, their Qt builders and the art
+    "pipe",       # the command pipe, the server's records and protocol, the CAPI texts
+    "config",     # settings and their stores, placement, the program-wide state
+    "dialogs",    # the dialog services and the dialogs that go through them
+    "calllog",    # connection life, the call log, its costs, the traffic history and their windows
+    "monitor",    # the monitor window: controller, list, rows, columns, commands, lamps
+    "desktop",    # tray, notices, notifier, daily cost limit, settings dialog, the desktop extras
+    "app",        # the program's entry and its start-up
 ]
+TOOLS_RANK = len(FOLDERS)
+
+# Files that stand apart from their folder's rank: (file, the rank it takes, why). None today.
+EXCEPTIONS = []
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt|Qt)")
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
-def layer_of(relative):
-    for pattern, layer in LAYERS:
-        if fnmatch.fnmatchcase(relative, pattern):
-            return layer
-    return None
+def folder_of(relative):
+    """The ranked folder a file belongs to and its rank, or (None, None) outside them."""
+    for name, rank, _ in EXCEPTIONS:
+        if relative == name:
+            return FOLDERS[rank] if rank < TOOLS_RANK else "tools", rank
+    parts = pathlib.PurePosixPath(relative).parts
+    if parts[0] == "tools":
+        return "tools", TOOLS_RANK
+    if parts[0] == "src" and len(parts) > 2 and parts[1] in FOLDERS:
+        return parts[1], FOLDERS.index(parts[1])
+    return None, None
 
 
 def in_qt_folder(relative):
@@ -83,7 +64,9 @@ def check(root):
              if p.suffix in SOURCE_SUFFIXES and p.is_file()]
     for path in files:
         relative = path.relative_to(root).as_posix()
-        own = layer_of(relative)
+        own_folder, own = folder_of(relative)
+        if relative.startswith("src/") and own_folder is None:
+            problems.append(f"{relative}:1: is in no folder of the order in cmake/check_layers.py")
         qt_free = not in_qt_folder(relative)
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
@@ -101,9 +84,9 @@ def check(root):
                 continue
             if qt_free and relative.startswith("src/") and in_qt_folder(target):
                 problems.append(f'{where}: "{name}" is Qt code, included by a file outside a qt/ folder')
-            theirs = layer_of(target)
+            their_folder, theirs = folder_of(target)
             if own is not None and theirs is not None and theirs > own:
-                problems.append(f'{where}: "{name}" is on layer {theirs}, above this file\'s layer {own}')
+                problems.append(f'{where}: "{name}" is in {their_folder}/, above this file\'s folder {own_folder}/')
     return problems
 
 
@@ -113,7 +96,7 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) against the layers of docs/layers.md", file=sys.stderr)
+        print(f"{len(problems)} include(s) against the folder order of docs/layers.md", file=sys.stderr)
         return 1
     return 0
 

@@ -7,9 +7,9 @@
 // before the rest is appended.
 #include "fuzz_support.h"
 
-#include "monitor/call_log_costs.h"
-#include "monitor/call_log_csv.h"
-#include "monitor/call_log_table.h"
+#include "calllog/call_log_costs.h"
+#include "calllog/call_log_csv.h"
+#include "calllog/call_log_table.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,7 @@
 // Input: four bytes of the code (little-endian), then the file.
 #include "fuzz_support.h"
 
-#include "monitor/capi_texts.h"
-#include "monitor/connection_record.h"
+#include "pipe/capi_texts.h"
 
 #include <cstdio>
 

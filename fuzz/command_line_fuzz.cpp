@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 
 #include "config/path_rules.h"
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 
 #include "monitor/row_update.h"
+#include "pipe/capi_texts.h"
 #include "pipe/pipe_transport.h"
 #include "pipe/reply_parsing.h"
 

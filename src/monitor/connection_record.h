@@ -2,7 +2,7 @@
 // One row of the connection list: the server's user with the values of the last channel sample
 // that named it.
 // A row's state picture is one of the program's icons RowIcon (shell/resource_ids.h).
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <cstdint>
 #include <string>
@@ -11,9 +11,6 @@ using AutodialState = std::uint32_t;
 inline constexpr AutodialState kAutodialOff = 0;
 inline constexpr AutodialState kAutodialOn = 1;
 inline constexpr AutodialState kAutodialUndetermined = 2;
-
-// A row's text buffer holds at most this many characters (256 bytes with the zero).
-inline constexpr std::size_t kCapiTextLimit = 255;
 
 struct RowDuration {
     std::uint8_t hours = 0;  // the low 8 bits of the hours only

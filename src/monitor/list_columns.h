@@ -1,7 +1,7 @@
 #pragma once
 // The fourteen columns of the connection list, the thirteen that settings and menus reach, and
 // the bit set (ColumnMask) that says which of those are visible and whether titles are shown.
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // connection's name, disabled items, check marks). No window system here.
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
-#include "shell/resource_ids.h"
-#include "shell/resources.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 #include <array>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "monitor/monitor_controller.h"
 
-#include "monitor/call_log_csv.h"
-#include "monitor/capi_text_cache.h"
+#include "calllog/call_log_csv.h"
+#include "pipe/capi_text_cache.h"
 #include "monitor/left_pane_fit.h"
 #include "monitor/row_update.h"
 #include "pipe/user_list_bound.h"
 #include "platform/os/ascii_text.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 
 #include <algorithm>
 #include <cstring>

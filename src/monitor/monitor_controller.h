@@ -4,15 +4,15 @@
 // fake) shows what it decides. Every exchange with the server goes through one request queue:
 // with an ExchangeWaiter (the window's event loop) a handler only asks, and the poll, the rebuild
 // or the command goes on when the reply is there; without one each reply is waited for at once.
-#include "monitor/call_log_file.h"
-#include "monitor/capi_text_cache.h"
-#include "monitor/connection_life.h"
+#include "calllog/call_log_file.h"
+#include "pipe/capi_text_cache.h"
+#include "calllog/connection_life.h"
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_view.h"
 #include "monitor/row_update.h"
-#include "monitor/traffic_history.h"
+#include "calllog/traffic_history.h"
 #include "pipe/monitor_protocol.h"
 #include "pipe/pipe_request_queue.h"
 

@@ -3,7 +3,7 @@
 #include "monitor/connection_record.h"
 #include "monitor/list_columns.h"
 #include "monitor/row_update.h"
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <array>
 #include <cstddef>

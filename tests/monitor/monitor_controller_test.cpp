@@ -1,9 +1,9 @@
 #include "monitor/monitor_controller.h"
 
 #include "fake_monitor_view.h"
-#include "monitor/call_log_csv.h"
+#include "calllog/call_log_csv.h"
 #include "scripted_server.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

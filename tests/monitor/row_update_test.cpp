@@ -1,5 +1,5 @@
-#include "monitor/capi_text_cache.h"
-#include "monitor/capi_texts.h"
+#include "pipe/capi_text_cache.h"
+#include "pipe/capi_texts.h"
 #include "monitor/row_update.h"
 
 #include "support/file_bytes.h"

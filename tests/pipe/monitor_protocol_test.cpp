@@ -1,5 +1,5 @@
 #include "pipe/monitor_protocol.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's bitmaps and icons and writes them as XPM text into src/shell/qt/art/.
+"""Draws the program's bitmaps and icons and writes them as XPM text into src/resources/qt/art/.
 
 The XPM files are what the program compiles in; this script is only the easiest way to change
 them. Run it from anywhere:  python3 tools/art/make_art.py [--preview DIR]
@@ -12,7 +12,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ART_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "src", "shell", "qt", "art"))
+ART_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "src", "resources", "qt", "art"))
 
 CLEAR = None  # transparent pixel (XPM colour "None")
 

@@ -4,7 +4,7 @@
 #include "pipe/monitor_protocol.h"
 #include "pipe/user_list_bound.h"
 #include "platform/os/code_page.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 
 #include <signal.h>
 

@@ -8,7 +8,7 @@
 #include "platform/window/qt/system_pointers.h"
 #include "platform/window/qt/task_size_pos.h"
 #include "platform/window/qt/window_pos.h"
-#include "shell/qt/resource_builder.h"
+#include "resources/qt/resource_builder.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -13,7 +13,7 @@
 // handlers.size, and (unless handlers.passesClose is false) a close request ends the dialog.
 // See docs/dialogs.md.
 #include "dialogs/window_data_record.h"
-#include "shell/resources.h"
+#include "resources/resources.h"
 
 #include <QSize>
 

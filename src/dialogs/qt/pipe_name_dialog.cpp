@@ -1,7 +1,7 @@
 #include "dialogs/qt/pipe_name_dialog.h"
 
 #include "config/qt/widget_placement.h"
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QLineEdit>
 

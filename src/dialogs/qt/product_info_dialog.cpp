@@ -3,8 +3,8 @@
 #include "config/qt/widget_placement.h"
 #include "dialogs/build_signature.h"
 #include "platform/os/code_page.h"
-#include "shell/qt/resource_builder.h"
-#include "shell/resource_ids.h"
+#include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
 
 #include <QPushButton>
 

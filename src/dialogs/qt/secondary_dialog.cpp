@@ -3,7 +3,7 @@
 #include "dialogs/qt/dialog_services.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/qt/resource_builder.h"
+#include "resources/qt/resource_builder.h"
 
 #include <QAbstractButton>
 

@@ -2,7 +2,7 @@
 // What the pipe name and product information dialogs share: a standalone dialog built from its
 // template, modal to the window that opens it, set up through the dialog services, tied to the
 // help instance while it exists, and with its push buttons delivered as commands.
-#include "shell/resources.h"
+#include "resources/resources.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "monitor/qt/connection_list_model.h"
 
-#include "monitor/capi_texts.h"
+#include "pipe/capi_texts.h"
 #include "platform/os/code_page.h"
 
 #include <QLocale>

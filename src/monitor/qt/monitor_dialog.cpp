@@ -2,7 +2,7 @@
 
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 
 #include <QPaintEvent>
 #include <QPainter>

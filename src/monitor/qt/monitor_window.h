@@ -4,7 +4,7 @@
 // blinking LEDs. The decisions are MonitorController's; this class shows them with Qt widgets.
 #include "monitor/monitor_controller.h"
 #include "monitor/monitor_view.h"
-#include "shell/resources.h"
+#include "resources/resources.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -4,7 +4,7 @@
 
 #include "platform/window/qt/qt_window_ids.h"
 #include "platform/window/qt/task_size_pos.h"
-#include "shell/resource_ids.h"
+#include "resources/resource_ids.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "platform/help/qt/help_window.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "monitor/scripted_server.h"
-#include "shell/program_state.h"
-#include "shell/qt/resource_builder.h"
+#include "config/program_state.h"
+#include "resources/qt/resource_builder.h"
 #include "support/temp_dir.h"
 
 #include <QAction>

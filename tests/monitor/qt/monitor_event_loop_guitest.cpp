@@ -4,8 +4,8 @@
 #include "monitor/qt/monitor_window.h"
 
 #include "monitor/scripted_server.h"
-#include "shell/program_state.h"
-#include "shell/qt/resource_builder.h"
+#include "config/program_state.h"
+#include "resources/qt/resource_builder.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 

@@ -9,9 +9,9 @@
 #include "monitor/scripted_server.h"
 #include "platform/window/pm_window_pos.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/program_state.h"
-#include "shell/qt/resource_builder.h"
-#include "shell/resource_ids.h"
+#include "config/program_state.h"
+#include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>

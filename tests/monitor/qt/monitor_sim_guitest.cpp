@@ -2,8 +2,8 @@
 #include "monitor/qt/monitor_window.h"
 
 #include "monitor/qt/connection_list_view.h"
-#include "shell/program_state.h"
-#include "shell/qt/resource_builder.h"
+#include "config/program_state.h"
+#include "resources/qt/resource_builder.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 

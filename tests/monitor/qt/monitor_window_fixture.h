@@ -4,7 +4,7 @@
 #include "monitor/qt/monitor_window.h"
 
 #include "monitor/scripted_server.h"
-#include "shell/program_state.h"
+#include "config/program_state.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "monitor/qt/monitor_dialog.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "monitor/scripted_server.h"
-#include "shell/program_state.h"
-#include "shell/qt/resource_builder.h"
+#include "config/program_state.h"
+#include "resources/qt/resource_builder.h"
 #include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include "platform/help/help_library.h"
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_page.h"
-#include "shell/resources.h"
+#include "resources/resources.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // render_resources OUTDIR: PNGs of every dialog as the builder lays it out, and of the art, to
 // look at the resources without running the monitor.
 #include "render_art.h"
-#include "shell/dialog_templates.h"
-#include "shell/qt/dialog_font.h"
-#include "shell/qt/resource_builder.h"
-#include "shell/resource_ids.h"
+#include "resources/dialog_templates.h"
+#include "resources/qt/dialog_font.h"
+#include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // transparency), so that the art can be looked at without starting the program.
 #include "render_art.h"
 
-#include "shell/qt/art_catalog.h"
-#include "shell/qt/resource_builder.h"
+#include "resources/qt/art_catalog.h"
+#include "resources/qt/resource_builder.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "platform/help/qt/help_instance.h"
 #include "platform/help/qt/help_window.h"
 #include "platform/window/qt/qt_window_ids.h"
-#include "shell/resources.h"
+#include "resources/resources.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

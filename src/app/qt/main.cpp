@@ -1,0 +1,165 @@
+// The monitor program: one per user and desktop. Start-up runs once, in this order: the check
+// for a running monitor, the window system, the window data record, the help instance, the
+// configuration (found, loaded and proved writable), the command line, the channel samples and
+// the monitor window; then the event loop. Shutdown follows the loop: close the pipe, save, let
+// a new start run, drop help, the window and the window system.
+#include "config/config_location.h"
+#include "config/extra_settings_store.h"
+#include "dialogs/qt/config_path_dialog.h"
+#include "config/settings_store.h"
+#include "dialogs/window_data_record.h"
+#include "desktop/qt/desktop_extras.h"
+#include "monitor/qt/monitor_window.h"
+#include "pipe/pipe_transport.h"
+#include "platform/os/atomic_file.h"
+#include "platform/help/qt/help_instance.h"
+#include "platform/os/program_path.h"
+#include "platform/os/run_marker.h"
+#include "platform/os/signal_pipe.h"
+#include "platform/os/qt/unix_signal_bridge.h"
+#include "app/command_line.h"
+#include "app/program_info.h"
+#include "config/program_state.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+#include "desktop/tray_choices.h"
+#include "app/qt/screenshot_option.h"
+#include "app/qt/switch_listener.h"
+#include "app/qt/window_system.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// --help and --version answer before anything else and touch nothing.
+bool AnswerInfoRequest(int argc, char** argv)
+{
+    switch (FindInfoRequest(argc, argv)) {
+    case InfoRequest::help:
+        std::fputs(UsageText().c_str(), stdout);
+        return true;
+    case InfoRequest::version:
+        std::fputs(VersionText().c_str(), stdout);
+        return true;
+    case InfoRequest::none:
+        return false;
+    }
+    return false;
+}
+
+void ApplyCommandLine(const CommandLineSwitches& switches, ProgramState& state)
+{
+    if (switches.pipeName)
+        SetTextField(state.settings.pipeName, *switches.pipeName);
+    if (switches.iconify)
+        state.iconify = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A signal from here on waits for the event loop, which closes whatever window is open.
+    InstallSignalPipe();
+    LetWritesFailAtTheFileSizeLimit();
+    if (AnswerInfoRequest(argc, argv))
+        return 0;
+
+    // Single instance, before the window system: a running monitor comes to the front.
+    RunMarker runMarker;
+    switch (runMarker.OpenOrCreate()) {
+    case RunMarkerStatus::anotherRuns:
+        runMarker.SwitchToRunning();
+        return 0;
+    case RunMarkerStatus::unguarded:
+        std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
+                     runMarker.Reason().c_str());
+        break;
+    case RunMarkerStatus::created:
+        break;
+    }
+
+    const ScreenshotOption screenshot = TakeScreenshotOption(argc, argv);
+    std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
+    QApplication::setApplicationName("tarvikrm");
+    QApplication::setDesktopFileName(TARVIK_APP_ID);
+    UnixSignalBridge signalBridge;
+
+    // The window data record; the path dialog reads the help instance from it.
+    auto windowData = std::make_unique<WindowDataRecord>();
+    WindowDataRecord* const programWindowData = windowData.get();
+
+    HelpInit helpInit;
+    helpInit.helpTable = HelpTable();
+    std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
+    programWindowData->helpInstance = help.get();
+
+    // A later start brings to the front what there is: the path dialog while it asks, then the
+    // monitor window.
+    std::unique_ptr<MonitorWindow> monitor;
+    std::unique_ptr<SwitchListener> switchListener;
+    if (runMarker.ListenSocket() >= 0) {
+        switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] {
+            SwitchToWindow(monitor ? monitor->Frame() : QApplication::activeModalWidget());
+        });
+    }
+
+    // Configuration. A signal while the path dialog is open closes it: the program ends with
+    // 0 and saves nothing.
+    ProgramState state;
+    ConfigLocation location = FindConfigLocation(QueryProgramPath(), argc > 0 ? argv[0] : nullptr);
+    signalBridge.SetHandler([](int) {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    const ConfigOutcome configuration = SettleConfiguration(state.settings, location, [&](ConfigLocation& at) {
+        return RunConfigPathDialog(at, programWindowData->helpInstance);
+    });
+    if (configuration == ConfigOutcome::cancelled)
+        return 0;
+    state.programPath = location.programPath;
+    state.configFilePath = location.configFilePath;
+
+    // Qt has taken its own options out of the arguments by now.
+    ApplyCommandLine(ParseCommandLine(argc, argv), state);
+    state.ResetChannelSamples();
+    state.extras = LoadExtraSettings(state.configFilePath);
+    // Without a tray (no status notifier host, no tray on the screen) the window is what it was.
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    state.startHidden = StartWindowFor(state.iconify != 0, trayAvailable) == StartWindow::hiddenInTray;
+
+    monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
+    if (!monitor)
+        return 1;
+    auto extras = std::make_unique<DesktopExtras>(
+        state, *monitor,
+        DesktopExtras::Options{trayAvailable, nullptr, [&monitor] { SwitchToWindow(monitor->Frame()); }});
+    // A signal closes the window as the user would, so the close handling stores the placement.
+    signalBridge.SetHandler([&monitor](int) { monitor->Frame()->close(); });
+    if (screenshot.requested())
+        ScheduleScreenshot(screenshot, monitor->Frame(), [&monitor](int id) {
+            if (id == menu_id::kConnectionPopup)
+                monitor->OpenPopupMenu();
+            else
+                monitor->Command(static_cast<ResourceId>(id));
+        });
+
+    QApplication::exec();
+
+    signalBridge.SetHandler(nullptr);
+    PipeClose(state.commandPipeHandle);
+    SettingsSave(state.settings, state.configFilePath);
+    extras->Save();
+    switchListener.reset();
+    runMarker.Release();
+    help.reset();
+    extras.reset();
+    monitor.reset();
+    application.reset();
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "calllog/call_log_csv.h"
+
+#include "pipe/capi_texts.h"
+#include "platform/os/code_page.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const char* const kHeader[kCallLogFieldCount] = {
+    "Beginn",    "Ende",        "Name",   "Nummer",      "Protokoll", "B-Kanal", "Dauer (s)",
+    "kB empfangen", "kB gesendet", "Kosten", "CAPI-Status", "CAPI-Text", "Vermerk",
+};
+
+bool NeedsQuotes(std::string_view field)
+{
+    return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void AppendField(std::string& line, std::string_view field)
+{
+    if (!NeedsQuotes(field)) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+}  // namespace
+
+const CallLogLine& CallLogTitles()
+{
+    static const CallLogLine titles = [] {
+        CallLogLine fields;
+        for (std::size_t i = 0; i < kCallLogFieldCount; ++i)
+            fields[i] = kHeader[i];
+        return fields;
+    }();
+    return titles;
+}
+
+const std::string& CallLogHeader()
+{
+    static const std::string header = CsvLine(CallLogTitles());
+    return header;
+}
+
+std::string LogText(std::string_view cp850) { return Cp850ToUtf8ForDisplay(WithoutLineEnds(cp850)); }
+
+std::string LocalIsoTime(std::int64_t t)
+{
+    const auto seconds = static_cast<std::time_t>(t);
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local))
+        return {};
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offset = local.tm_gmtoff;
+    const long minutes = (offset < 0 ? -offset : offset) / 60;
+    char zone[48];
+    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return std::string(text) + zone;
+}
+
+CallLogLine CallLogFields(const LoggedConnection& record, std::string_view capiText)
+{
+    std::string note;
+    if (record.serverLost)
+        note = "Server zeitweise nicht erreichbar";
+    if (record.monitorEnded)
+        note += std::string(note.empty() ? "" : "; ") + kMonitorEndedNote;
+    return CallLogLine{
+        LocalIsoTime(record.start),
+        LocalIsoTime(record.end),
+        LogText(record.name),
+        LogText(record.number),
+        LogText(record.protocol),
+        std::to_string(record.bChannel),
+        std::to_string(static_cast<std::uint32_t>(record.seconds)),
+        std::to_string(record.rxBytes / 1024),
+        std::to_string(record.txBytes / 1024),
+        std::to_string(record.costs),
+        CapiCodeText(record.capiStatus),
+        std::string(capiText),
+        std::move(note),
+    };
+}
+
+std::string CsvLine(const CallLogLine& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        AppendField(line, fields[i]);
+    }
+    line += "\r\n";
+    return line;
+}
+
+std::size_t ReadCsvLines(std::string_view bytes, std::vector<std::vector<std::string>>& lines)
+{
+    std::size_t consumed = 0;
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (quoted) {
+            if (c != '"') {
+                field += c;
+                ++i;
+            } else if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                field += '"';
+                i += 2;
+            } else if (i + 1 == bytes.size()) {
+                break;  // the quote may be the first of a pair still to come
+            } else {
+                quoted = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '"' && field.empty()) {
+            quoted = true;
+            ++i;
+        } else if (c == ',') {
+            fields.push_back(std::move(field));
+            field.clear();
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r') {
+                if (i + 1 == bytes.size())
+                    break;  // its line feed is still to come
+                if (bytes[i + 1] == '\n')
+                    ++i;
+            }
+            ++i;
+            fields.push_back(std::move(field));
+            field.clear();
+            lines.push_back(std::move(fields));
+            fields.clear();
+            consumed = i;
+        } else {
+            field += c;
+            ++i;
+        }
+    }
+    return consumed;
+}
+
+std::string CapiTextForLog(std::string_view lookedUp)
+{
+    std::string_view text = lookedUp;
+    if (const auto colon = text.find(':'); colon != std::string_view::npos) {
+        text.remove_prefix(colon + 1);
+        if (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    } else {
+        text = {};
+    }
+    const std::string bare = WithoutLineEnds(text);
+    return IsUtf8(bare) ? bare : Cp850ToUtf8ForDisplay(bare);
+}

@@ -1,0 +1,255 @@
+#include "calllog/qt/call_log_window.h"
+
+#include "calllog/qt/call_log_model.h"
+#include "platform/help/qt/help_instance.h"
+#include "platform/os/atomic_file.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr const char* kDayFormat = "yyyy-MM-dd";
+
+QString DurationText(std::int64_t seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QTableWidget* TotalsTable(const QString& keyTitle, QWidget* parent)
+{
+    auto* table = new QTableWidget(0, 6, parent);
+    table->setHorizontalHeaderLabels(
+        {keyTitle, QStringLiteral("Anzahl"), QStringLiteral("Dauer"), QStringLiteral("kB empfangen"),
+         QStringLiteral("kB gesendet"), QStringLiteral("Kosten")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+void FillTotals(QTableWidget* table, const std::vector<CallLogTotal>& totals)
+{
+    table->setRowCount(static_cast<int>(totals.size()));
+    for (int row = 0; row < static_cast<int>(totals.size()); ++row) {
+        const CallLogTotal& t = totals[static_cast<std::size_t>(row)];
+        const QString cells[] = {QString::fromStdString(t.key), QString::number(t.count), DurationText(t.seconds),
+                                 QString::number(t.rxKB),       QString::number(t.txKB),  QString::number(t.costs)};
+        for (int column = 0; column < 6; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+}
+
+}  // namespace
+
+CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lostRecords, HelpInstance* help,
+                             QWidget* owner)
+    : QWidget(owner, Qt::Window), path_(std::move(path)), lostRecords_(std::move(lostRecords))
+{
+    setWindowTitle(QString::fromUtf8(FindString(string_id::kCallLogTitle)));
+    setObjectName(QStringLiteral("callLogWindow"));
+
+    user_ = new QComboBox(this);
+    user_->addItem(QStringLiteral("Alle Benutzer"));
+    user_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fromBox_ = new QCheckBox(QStringLiteral("&ab"), this);
+    from_ = new QDateEdit(QDate::currentDate(), this);
+    toBox_ = new QCheckBox(QStringLiteral("&bis"), this);
+    to_ = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* date : {from_, to_}) {
+        date->setDisplayFormat(QString::fromLatin1(kDayFormat));
+        date->setCalendarPopup(true);
+        date->setEnabled(false);
+    }
+    auto* userLabel = new QLabel(QStringLiteral("&Benutzer:"), this);
+    userLabel->setBuddy(user_);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(userLabel);
+    filterRow->addWidget(user_);
+    filterRow->addSpacing(12);
+    filterRow->addWidget(fromBox_);
+    filterRow->addWidget(from_);
+    filterRow->addWidget(toBox_);
+    filterRow->addWidget(to_);
+    filterRow->addStretch();
+
+    model_ = new CallLogModel(this);
+    filter_ = new CallLogFilterModel(model_, this);
+    table_ = new QTableView(this);
+    table_->setModel(filter_);
+    table_->setAccessibleName(QStringLiteral("Verbindungen"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // The file's order until the user picks a column: sorting then is his choice.
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table_->setSortingEnabled(true);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* totals = new QTabWidget(this);
+    userTotals_ = TotalsTable(QStringLiteral("Benutzer"), totals);
+    dayTotals_ = TotalsTable(QStringLiteral("Tag"), totals);
+    totals->addTab(userTotals_, QStringLiteral("Summen je &Benutzer"));
+    totals->addTab(dayTotals_, QStringLiteral("Summen je &Tag"));
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(table_);
+    split->addWidget(totals);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    lost_ = new QLabel(this);
+    auto* file = new QLabel(QString::fromStdString(path_), this);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    export_ = new QPushButton(QStringLiteral("Auswahl &exportieren..."), this);
+    export_->setEnabled(false);
+    auto* helpButton = new QPushButton(QStringLiteral("Hilfe"), this);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(file, 1);
+    bottomRow->addWidget(lost_);
+    bottomRow->addWidget(export_);
+    bottomRow->addWidget(helpButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(split, 1);
+    layout->addLayout(bottomRow);
+
+    const auto showHelp = [help] {
+        if (help)
+            help->DisplayHelp(help_panel::kCallLog);
+    };
+    connect(helpButton, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
+    connect(user_, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    for (QCheckBox* box : {fromBox_, toBox_})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            from_->setEnabled(fromBox_->isChecked());
+            to_->setEnabled(toBox_->isChecked());
+            ApplyFilter();
+        });
+    for (QDateEdit* date : {from_, to_})
+        connect(date, &QDateEdit::dateChanged, this, [this] { ApplyFilter(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { export_->setEnabled(table_->selectionModel()->hasSelection()); });
+    connect(export_, &QPushButton::clicked, this, [this] { AskExport(); });
+
+    auto* timer = new QTimer(this);
+    timer->setInterval(kCallLogFollowIntervalMs);
+    connect(timer, &QTimer::timeout, this, [this] { Follow(); });
+    timer->start();
+
+    Follow();
+    table_->resizeColumnsToContents();
+    resize(1100, 560);
+}
+
+void CallLogWindow::Follow()
+{
+    CallLogReader::Update update = reader_.Read(path_);
+    RefreshLost();
+    if (!update.restarted && update.added.empty())
+        return;
+    if (update.restarted)
+        model_->Reset(std::move(update.added));
+    else
+        model_->Append(std::move(update.added));
+    RefreshUsers();
+    RefreshTotals();
+}
+
+void CallLogWindow::RefreshLost()
+{
+    const std::uint64_t lost = lostRecords_ ? lostRecords_() : 0;
+    if (lost == shownLost_)
+        return;
+    shownLost_ = lost;
+    lost_->setText(QStringLiteral("Nicht geschriebene Einträge: %1").arg(lost));
+}
+
+// The user list offers every name of the file; the chosen one stays chosen.
+void CallLogWindow::RefreshUsers()
+{
+    std::set<std::string> names;
+    for (const CallLogEntry& entry : model_->Entries())
+        names.insert(entry.Field(CallLogField::name));
+    if (static_cast<std::size_t>(user_->count() - 1) == names.size())
+        return;
+    const QString chosen = user_->currentIndex() > 0 ? user_->currentText() : QString();
+    const QSignalBlocker quiet(user_);
+    while (user_->count() > 1)
+        user_->removeItem(1);
+    for (const std::string& name : names)
+        user_->addItem(QString::fromStdString(name));
+    if (!chosen.isEmpty())
+        user_->setCurrentIndex(std::max(0, user_->findText(chosen)));
+}
+
+void CallLogWindow::ApplyFilter()
+{
+    CallLogFilter filter;
+    if (user_->currentIndex() > 0)
+        filter.user = user_->currentText().toStdString();
+    if (fromBox_->isChecked())
+        filter.fromDay = from_->date().toString(QString::fromLatin1(kDayFormat)).toStdString();
+    if (toBox_->isChecked())
+        filter.toDay = to_->date().toString(QString::fromLatin1(kDayFormat)).toStdString();
+    filter_->SetFilter(std::move(filter));
+    RefreshTotals();
+}
+
+void CallLogWindow::RefreshTotals()
+{
+    FillTotals(userTotals_, Totals(model_->Entries(), filter_->Filter(), TotalsBy::user));
+    FillTotals(dayTotals_, Totals(model_->Entries(), filter_->Filter(), TotalsBy::day));
+}
+
+bool CallLogWindow::ExportSelection(const QString& path)
+{
+    QModelIndexList rows = table_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<const CallLogEntry*> chosen;
+    chosen.reserve(static_cast<std::size_t>(rows.size()));
+    for (const QModelIndex& row : rows)
+        chosen.push_back(&model_->Entries()[static_cast<std::size_t>(filter_->mapToSource(row).row())]);
+    return ReplaceFileContents(path.toStdString(), ExportCsv(chosen));
+}
+
+void CallLogWindow::AskExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Auswahl exportieren"), QString(),
+                                                      QStringLiteral("CSV-Dateien (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!ExportSelection(path))
+        lost_->setText(QStringLiteral("Export nach %1 gescheitert").arg(path));
+}

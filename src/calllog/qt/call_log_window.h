@@ -1,0 +1,72 @@
+#pragma once
+// The "Verbindungsprotokoll" window: the call log's records in a sortable table, a filter by user
+// and days, totals per user and per day, the export of the chosen records, and the count of
+// records that could not be written. It reads the file when it opens and follows what is
+// appended while it is open.
+#include "calllog/call_log_table.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CallLogFilterModel;
+class CallLogModel;
+class HelpInstance;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+
+inline constexpr int kCallLogFollowIntervalMs = 1000;
+
+class CallLogWindow : public QWidget {
+public:
+    CallLogWindow(std::string path, std::function<std::uint64_t()> lostRecords, HelpInstance* help,
+                  QWidget* owner = nullptr);
+
+    // Reads what was appended since the last look; the follow timer calls it.
+    void Follow();
+    // Writes the chosen records, in the order shown, to path; false when the file cannot be
+    // written.
+    bool ExportSelection(const QString& path);
+
+    QTableView* Table() const { return table_; }
+    QTableWidget* UserTotals() const { return userTotals_; }
+    QTableWidget* DayTotals() const { return dayTotals_; }
+    QComboBox* UserChoice() const { return user_; }
+    QCheckBox* FromBox() const { return fromBox_; }
+    QDateEdit* FromDate() const { return from_; }
+    QCheckBox* ToBox() const { return toBox_; }
+    QDateEdit* ToDate() const { return to_; }
+    QLabel* LostLabel() const { return lost_; }
+    QPushButton* ExportButton() const { return export_; }
+
+private:
+    void ApplyFilter();
+    void RefreshTotals();
+    void RefreshUsers();
+    void RefreshLost();
+    void AskExport();
+
+    std::string path_;
+    std::function<std::uint64_t()> lostRecords_;
+    CallLogReader reader_;
+    CallLogModel* model_ = nullptr;
+    CallLogFilterModel* filter_ = nullptr;
+    QTableView* table_ = nullptr;
+    QTableWidget* userTotals_ = nullptr;
+    QTableWidget* dayTotals_ = nullptr;
+    QComboBox* user_ = nullptr;
+    QCheckBox* fromBox_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QCheckBox* toBox_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QLabel* lost_ = nullptr;
+    QPushButton* export_ = nullptr;
+    std::uint64_t shownLost_ = UINT64_MAX;
+};

@@ -1,0 +1,98 @@
+#include "calllog/qt/traffic_window.h"
+
+#include "calllog/qt/traffic_chart.h"
+#include "calllog/traffic_history.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Legend()
+{
+    return QStringLiteral("<span style=\"color:%1\">&#9644; empfangen</span>&nbsp;&nbsp;&nbsp;"
+                          "<span style=\"color:%2\">&#9644; gesendet</span>&nbsp;&nbsp;&nbsp;Bytes je Sekunde")
+        .arg(kReceiveColour.name(), kSendColour.name());
+}
+
+}  // namespace
+
+TrafficWindow::TrafficWindow(const TrafficHistory& history, QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setWindowTitle(QString::fromUtf8(FindString(string_id::kTrafficHistoryTitle)));
+    setObjectName(QStringLiteral("trafficWindow"));
+    auto* layout = new QVBoxLayout(this);
+    for (int channel = 0; channel < 2; ++channel) {
+        auto* box = new QGroupBox(QStringLiteral("B-Kanal %1").arg(channel + 1), this);
+        auto* inner = new QVBoxLayout(box);
+        auto* chart = new TrafficChart(history.channels[static_cast<std::size_t>(channel)], box);
+        chart->setAccessibleName(QStringLiteral("Verlauf B-Kanal %1").arg(channel + 1));
+        inner->addWidget(chart);
+        layout->addWidget(box, 1);
+        charts_[static_cast<std::size_t>(channel)] = chart;
+    }
+    layout->addWidget(new QLabel(Legend(), this));
+    resize(640, 440);
+}
+
+void TrafficWindow::Refresh()
+{
+    for (TrafficChart* chart : charts_)
+        chart->Refresh();
+}
+
+LampTrafficTip::LampTrafficTip(const ChannelTraffic& traffic, QString title, QWidget* lamp)
+    : QObject(lamp), traffic_(traffic), title_(std::move(title)), lamp_(lamp)
+{
+    lamp_->installEventFilter(this);
+}
+
+LampTrafficTip::~LampTrafficTip() { delete tip_; }
+
+void LampTrafficTip::Refresh()
+{
+    if (chart_)
+        chart_->Refresh();
+}
+
+bool LampTrafficTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lamp_)
+        return false;
+    if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+        if (tip_)
+            tip_->hide();
+        return false;
+    }
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    if (!tip_) {
+        tip_ = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        tip_->setObjectName(QStringLiteral("trafficTip"));
+        auto* layout = new QVBoxLayout(tip_);
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->addWidget(new QLabel(title_ + QStringLiteral(" – ") + Legend(), tip_));
+        chart_ = new TrafficChart(traffic_, tip_);
+        chart_->setFixedSize(340, 130);
+        layout->addWidget(chart_);
+    }
+    const QPoint at = static_cast<QHelpEvent*>(event)->globalPos() + QPoint(12, 16);
+    tip_->adjustSize();
+    QRect place(at, tip_->size());
+    if (const QScreen* screen = lamp_->screen()) {
+        const QRect free = screen->availableGeometry();
+        if (place.right() > free.right())
+            place.moveRight(free.right());
+        if (place.bottom() > free.bottom())
+            place.moveBottom(at.y() - 32);
+    }
+    tip_->move(place.topLeft());
+    tip_->show();
+    return true;
+}

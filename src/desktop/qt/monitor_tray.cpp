@@ -1,0 +1,115 @@
+#include "desktop/qt/monitor_tray.h"
+
+#include "monitor/monitor_commands.h"
+#include "monitor/monitor_controller.h"
+#include "monitor/qt/lamp_picture.h"
+#include "platform/os/code_page.h"
+#include "resources/menu_text.h"
+#include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kLampSize = 14;
+
+LedBitmap PipeLamp(bool open) { return open ? kLedGreen : kLedRed; }
+
+LedBitmap ChannelLampBitmap(ChannelLamp lamp)
+{
+    switch (lamp) {
+    case ChannelLamp::connected:
+        return kLedGreen;
+    case ChannelLamp::dialling:
+        return kLedYellow;
+    case ChannelLamp::idle:
+        break;
+    }
+    return kLedDark;
+}
+
+QString MenuText(const std::string& text) { return QString::fromStdString(MnemonicTextToQt(text)); }
+
+}  // namespace
+
+MonitorTray::MonitorTray(MonitorController& controller, Actions actions, QObject* parent)
+    : QObject(parent), controller_(controller), actions_(std::move(actions)), menu_(std::make_unique<QMenu>()),
+      icon_(std::make_unique<QSystemTrayIcon>())
+{
+    icon_->setContextMenu(menu_.get());
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, this, [this] { PrepareMenu(); });
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger && actions_.toggleWindow)
+            actions_.toggleWindow();
+    });
+    PrepareMenu();
+    Show(TrayState{}, TrayToolTip(false, {}, {}));
+    icon_->show();
+}
+
+MonitorTray::~MonitorTray()
+{
+    icon_->hide();
+    icon_.reset();
+}
+
+QIcon MonitorTray::Draw(const TrayState& state)
+{
+    QPixmap picture(kIconSize, kIconSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const auto lamp = [&](LedBitmap bitmap, int x, int y) {
+        painter.drawPixmap(x, y, WithoutBackground(LoadBitmap(ResourceIdOf(bitmap))));
+    };
+    // The pipe above, the two channels below it, as the status bar orders them.
+    lamp(PipeLamp(state.pipeOpen), (kIconSize - kLampSize) / 2, 1);
+    lamp(ChannelLampBitmap(state.channels[0]), 1, kIconSize - kLampSize - 1);
+    lamp(ChannelLampBitmap(state.channels[1]), kIconSize - kLampSize - 1, kIconSize - kLampSize - 1);
+    painter.end();
+    return QIcon(picture);
+}
+
+void MonitorTray::Show(const TrayState& state, const std::string& toolTip)
+{
+    if (shown_ != state) {
+        icon_->setIcon(Draw(state));
+        shown_ = state;
+        ++redraws_;
+    }
+    const QString text = QString::fromStdString(toolTip);
+    if (text != toolTip_) {
+        icon_->setToolTip(text);
+        toolTip_ = text;
+    }
+}
+
+void MonitorTray::PrepareMenu()
+{
+    menu_->clear();
+    for (const UserCommands& user : TrayUserCommands(controller_.Rows())) {
+        // A title's "&" would be taken for a mnemonic.
+        QMenu* submenu = menu_->addMenu(
+            QString::fromStdString(Cp850ToUtf8ForDisplay(user.name)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* dial = submenu->addAction(MenuText(user.dialText));
+        dial->setEnabled(user.dialEnabled);
+        QObject::connect(dial, &QAction::triggered, this, [this, name = user.name] { controller_.ConnectUser(name, true); });
+        QAction* hangUp = submenu->addAction(MenuText(user.hangUpText));
+        hangUp->setEnabled(user.hangUpEnabled);
+        QObject::connect(hangUp, &QAction::triggered, this,
+                         [this, name = user.name] { controller_.ConnectUser(name, false); });
+    }
+    if (!menu_->isEmpty())
+        menu_->addSeparator();
+    QObject::connect(menu_->addAction(QStringLiteral("Fenster anzeigen")), &QAction::triggered, this, [this] {
+        if (actions_.showWindow)
+            actions_.showWindow();
+    });
+    QObject::connect(menu_->addAction(QStringLiteral("Beenden")), &QAction::triggered, this, [this] {
+        if (actions_.quit)
+            actions_.quit();
+    });
+}

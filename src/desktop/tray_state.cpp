@@ -1,0 +1,73 @@
+#include "desktop/tray_state.h"
+
+#include "monitor/row_update.h"
+#include "platform/os/code_page.h"
+
+#include <cstdio>
+
+namespace {
+
+ChannelLamp LampOf(char state)
+{
+    switch (state) {
+    case 'G':
+        return ChannelLamp::connected;
+    case 'Y':
+        return ChannelLamp::dialling;
+    default:
+        return ChannelLamp::idle;
+    }
+}
+
+std::string Units(std::uint32_t count) { return std::to_string(count) + (count == 1 ? " Einheit" : " Einheiten"); }
+
+}  // namespace
+
+TrayState TrayStateOf(bool pipeOpen, const std::array<ChannelStatus, 2>& samples)
+{
+    TrayState state;
+    state.pipeOpen = pipeOpen;
+    if (pipeOpen)
+        for (std::size_t channel = 0; channel < samples.size(); ++channel)
+            state.channels[channel] = LampOf(samples[channel].state);
+    return state;
+}
+
+std::string DurationText(std::int32_t seconds)
+{
+    const RowDuration duration = DurationFromSeconds(seconds);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u:%02u:%02u", unsigned{duration.hours}, unsigned{duration.minutes},
+                  unsigned{duration.seconds});
+    return text;
+}
+
+std::string CostFiguresText(const CostFigures& costs)
+{
+    std::string text = Units(costs.total) + " heute, Vorhersage " + std::to_string(costs.forecast);
+    if (costs.limit != 0)
+        text += " von " + std::to_string(costs.limit);
+    return text;
+}
+
+std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& samples, const CostFigures& costs)
+{
+    std::string text;
+    if (!pipeOpen) {
+        text = "Server nicht erreichbar";
+    } else {
+        for (const ChannelStatus& sample : samples) {
+            if (sample.state != 'G')
+                continue;
+            if (!text.empty())
+                text += '\n';
+            text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel + 1) + ", " +
+                    DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " + Units(sample.costs);
+        }
+        if (text.empty())
+            text = "Keine Verbindung";
+    }
+    if (costs.limit != 0)
+        text += '\n' + CostFiguresText(costs);
+    return text;
+}

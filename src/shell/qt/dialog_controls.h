@@ -1,8 +1,0 @@
-#pragma once
-// One Qt widget for one template control, styled as its template says; geometry and tab order
-// are the dialog builder's.
-#include "shell/dialog_templates.h"
-
-class QWidget;
-
-QWidget* CreateDialogControl(const DialogControl& control, QWidget* parent);

@@ -1,0 +1,134 @@
+#include "dialogs/qt/config_path_dialog.h"
+
+#include "dialogs/qt/dialog_services.h"
+#include "platform/help/qt/help_instance.h"
+#include "platform/help/qt/help_window.h"
+#include "platform/window/qt/qt_window_ids.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+void Press(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+void Click(QWidget* dialog, ResourceId button)
+{
+    auto* found = qobject_cast<QAbstractButton*>(WindowFromId(dialog, button));
+    ASSERT_NE(found, nullptr) << button;
+    found->click();
+}
+
+ConfigLocation FailedAt(const std::string& profile)
+{
+    return {"/opt/tarvik/tarvikrm", "/opt/tarvik/", profile};
+}
+
+// Runs one pass of the dialog; act gets the dialog once it is shown and ends it somehow (or
+// not: the pass then ends by closing the window, which counts as a cancel).
+int RunPass(ConfigLocation& location, const std::function<void(ConfigPathDialog&)>& act,
+            HelpInstance* help = nullptr)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ConfigPathDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no modal dialog";
+            return;
+        }
+        acted = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+    });
+    const int result = RunConfigPathDialog(location, help);
+    EXPECT_TRUE(acted);
+    return result;
+}
+
+TEST(ConfigPathDialog, ShowsTheFailedDirectoryWithItsTitleAndFocusInTheEntry)
+{
+    ConfigLocation location = FailedAt("/srv/ro/tarvikrm.INI");
+    RunPass(location, [](ConfigPathDialog& dialog) {
+        EXPECT_EQ(WindowId(&dialog), 276);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Pfad für INI-Datei wählen"));
+        ASSERT_NE(dialog.Entry(), nullptr);
+        EXPECT_EQ(dialog.Entry()->text(), "/srv/ro/");
+        EXPECT_EQ(dialog.Entry()->maxLength(), 254);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Entry());
+        EXPECT_EQ(dialog.parentWidget(), nullptr) << "owned by the desktop";
+    });
+    EXPECT_EQ(location.configDirectory, "/srv/ro/") << "the dialog keeps what it showed";
+}
+
+TEST(ConfigPathDialog, OkTakesTheTypedDirectoryAndOnlyOkAndCancelEndIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(ConfigPathDialog&)> act;
+        int result;
+        const char* profile;
+        const char* directory;
+    } cases[] = {
+        {"OK", [](ConfigPathDialog& d) {
+             d.Entry()->setText("/home/u/cfg/ANY.INI");
+             Click(&d, config_path_control::kOk);
+         }, 1, "/home/u/cfg/tarvikrm.INI", "/home/u/cfg/ANY.INI"},
+        {"Enter presses OK", [](ConfigPathDialog& d) {
+             d.Entry()->setText("/home/u/cfg");
+             Press(d.Entry(), Qt::Key_Return);
+         }, 1, "/home/u/tarvikrm.INI", "/home/u/cfg"},
+        {"Abbruch", [](ConfigPathDialog& d) {
+             d.Entry()->setText("/elsewhere/");
+             Click(&d, config_path_control::kCancel);
+         }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
+        {"closing the window", [](ConfigPathDialog& d) { d.close(); }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
+        {"Escape and other commands do nothing", [](ConfigPathDialog& d) {
+             Press(d.Entry(), Qt::Key_Escape);
+             d.Command(DID_CANCEL);
+             d.Command(1);
+             d.Command(1502);
+             EXPECT_TRUE(d.isVisible());
+         }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},  // then closed by RunPass
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigLocation location = FailedAt("/srv/ro/tarvikrm.INI");
+        EXPECT_EQ(RunPass(location, c.act), c.result);
+        EXPECT_EQ(location.configFilePath, c.profile);
+        EXPECT_EQ(location.configDirectory, c.directory);
+    }
+}
+
+TEST(ConfigPathDialog, HelpShowsPanel1700)
+{
+    HelpInit init;
+    init.helpTable = HelpTable();
+    init.searchPath = {std::string(TARVIK_SOURCE_DIR) + "/data"};
+    const std::unique_ptr<HelpInstance> help = CreateHelpInstance(init);
+    ASSERT_NE(help, nullptr);
+    ConfigLocation location = FailedAt("/srv/ro/tarvikrm.INI");
+    RunPass(location, [&](ConfigPathDialog& dialog) {
+        EXPECT_EQ(AssociatedHelpInstance(&dialog), help.get());
+        Click(&dialog, config_path_control::kHelp);
+        ASSERT_NE(help->Window(), nullptr);
+        EXPECT_EQ(help->Window()->CurrentPage(), HelpPage::Panel(1700));
+        EXPECT_TRUE(dialog.isVisible()) << "help ends nothing";
+    }, help.get());
+}
+
+}  // namespace
