@@ -1,8 +1,13 @@
 #pragma once
 // The records that carry the server's answers: a channel sample and a user of the server. The
 // program-wide state keeps them, the protocol fills them.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The B channels of the server's line; the server numbers them from 0 in its requests.
+inline constexpr std::size_t kChannelCount = 2;
 
 // One sample of one B channel. Texts are code page 850 bytes as the server sent them.
 struct ChannelStatus {
@@ -21,6 +26,9 @@ struct ChannelStatus {
 
     bool operator==(const ChannelStatus&) const = default;
 };
+
+// The last sample of each channel, channel 0 first.
+using ChannelSamples = std::array<ChannelStatus, kChannelCount>;
 
 // One user (connection) the server knows.
 struct UserEntry {

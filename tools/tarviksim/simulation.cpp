@@ -33,19 +33,19 @@ SimUserState* Simulation::FindUser(std::string_view name)
 
 int Simulation::ChannelOf(std::string_view name) const
 {
-    for (int i = 0; i < kChannelCount; ++i) {
-        const auto& channel = channels_[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < kChannelCount; ++i) {
+        const auto& channel = channels_[i];
         if (channel.state != 'R' && channel.userName == name)
-            return i;
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 int Simulation::FreeChannel() const
 {
-    for (int i = 0; i < kChannelCount; ++i)
-        if (channels_[static_cast<std::size_t>(i)].state == 'R')
-            return i;
+    for (std::size_t i = 0; i < kChannelCount; ++i)
+        if (channels_[i].state == 'R')
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -218,7 +218,7 @@ bool Simulation::SetAutodial(std::string_view name, bool on)
 
 void Simulation::HangUpByLine(int channel, std::int32_t capiStatus)
 {
-    if (channel < 0 || channel >= kChannelCount || channels_[static_cast<std::size_t>(channel)].state == 'R')
+    if (channel < 0 || channel >= static_cast<int>(kChannelCount) || channels_[static_cast<std::size_t>(channel)].state == 'R')
         return;
     EndConnection(channel, capiStatus, true);
 }

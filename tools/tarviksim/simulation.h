@@ -1,6 +1,7 @@
 #pragma once
 // The simulated server's world: its users and two B channels that dial, carry traffic, cost
 // money and hang up. Time comes in from outside, so the life of a channel can be stepped by hand.
+#include "pipe/server_records.h"
 #include "sim_users.h"
 
 #include <array>
@@ -25,7 +26,6 @@ inline constexpr std::int32_t kNoChannelAvailable = 0x34A2;
 }  // namespace capi
 
 inline constexpr std::uint32_t kBChannelBytesPerSecond = 8000;  // 64 kbit/s each way
-inline constexpr int kChannelCount = 2;
 
 struct LifeSettings {
     SimMillis dialMillis = 1500;       // how long a channel shows 'Y' before it is up
