@@ -3,6 +3,7 @@
 // program state on the default pipe showing every column.
 #include "monitor/list_columns.h"
 #include "config/program_state.h"
+#include "support/monitor_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -33,7 +34,5 @@ private:
 
 inline void UseDefaultPipe(ProgramState& state)
 {
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.settings.columns = kAllColumns;
-    state.ResetChannelSamples();
+    state = MonitorTestState();
 }

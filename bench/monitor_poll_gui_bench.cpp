@@ -37,13 +37,12 @@ void BM_TwoBareRoundTrips(benchmark::State& state)
     SimProcess sim;
     ProgramState program;
     UseDefaultPipe(program);
+    CommandPipe pipe(program.settings.pipeName);
     std::string reply;
     for (auto _ : state) {
-        if (PipeTransact(program.settings.pipeName, &program.commandPipeHandle, "CHANNELSTATUS 0", reply) ||
-            PipeTransact(program.settings.pipeName, &program.commandPipeHandle, "CHANNELSTATUS 1", reply))
+        if (PipeTransact(pipe, "CHANNELSTATUS 0", reply) || PipeTransact(pipe, "CHANNELSTATUS 1", reply))
             state.SkipWithError("round trip failed");
     }
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_TwoBareRoundTrips)->Unit(benchmark::kMicrosecond);
 
@@ -59,12 +58,12 @@ void BM_PollTickAgainstSimulator(benchmark::State& state)
         state.SkipWithError("no monitor or no users");
         return;
     }
-    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
-    ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
+    CommandPipe pipe(program.settings.pipeName);  // the simulated server's own users dial
+    (void)ConnectUser(pipe, window->Controller().Rows()[0].name, true);
+    (void)ConnectUser(pipe, window->Controller().Rows()[1].name, true);
     for (auto _ : state)
         window->Controller().Poll();
     window.reset();
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_PollTickAgainstSimulator)->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +98,6 @@ void BM_PollTickBothChannelsChanging(benchmark::State& state)
         window->Controller().Poll();
     }
     window.reset();
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_PollTickBothChannelsChanging)->Unit(benchmark::kMicrosecond);
 
@@ -141,8 +139,6 @@ void BM_RebuildConnectionList(benchmark::State& state)
     state.counters["ratio_to_rows_only"] = windowMs / rowsOnlyMs;
     state.SetComplexityN(users);
     window.reset();
-    PipeClose(rowsOnlyProgram.commandPipeHandle);
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_RebuildConnectionList)
     ->Arg(1000)

@@ -26,7 +26,6 @@ void BM_RebuildRowsWithoutWindow(benchmark::State& state)
     if (controller.Rows().size() != static_cast<std::size_t>(users))
         state.SkipWithError("the list does not hold every user");
     state.SetComplexityN(users);
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_RebuildRowsWithoutWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
@@ -54,7 +53,6 @@ void BM_RebuildRowsFromAConstantTimeServer(benchmark::State& state)
         controller.RebuildConnectionList();
     }
     state.SetComplexityN(users);
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_RebuildRowsFromAConstantTimeServer)
     ->Arg(1000)

@@ -58,7 +58,6 @@ void BM_InputDelayWhileAPollWaitsForASilentServer(benchmark::State& state)
     }
     state.SetLabel(waits == ServerWaits::inEventLoop ? "waited for in the event loop" : "waited for in place");
     window.reset();
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_InputDelayWhileAPollWaitsForASilentServer)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

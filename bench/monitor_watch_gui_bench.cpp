@@ -118,8 +118,9 @@ void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false
         return;
     }
     if (busy) {
-        ConnectUser(CommandPipeOf(program), window->Controller().Rows()[0].name, true);
-        ConnectUser(CommandPipeOf(program), window->Controller().Rows()[1].name, true);
+        CommandPipe pipe(program.settings.pipeName);  // the simulated server's own users dial
+        (void)ConnectUser(pipe, window->Controller().Rows()[0].name, true);
+        (void)ConnectUser(pipe, window->Controller().Rows()[1].name, true);
     }
     if (historyOpen)
         window->ShowTrafficHistory();
@@ -131,7 +132,6 @@ void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false
         state.counters["rss_mb"] = ResidentMegabytes();
     }
     window.reset();
-    PipeClose(program.commandPipeHandle);
 }
 
 void BM_WatchBusySimulator(benchmark::State& state) { WatchSimulator(state, true); }

@@ -62,12 +62,11 @@ void BM_PipeTransactRoundTrip(benchmark::State& state)
 {
     TempPipeRoot pipeRoot;
     ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
-    PipeHandle handle = 0;
+    CommandPipe pipe(server.pipeName());
     std::string reply;
     for (auto _ : state)
-        if (PipeTransact(server.pipeName(), &handle, "CHANNELSTATUS 0", reply) != 0)
+        if (PipeTransact(pipe, "CHANNELSTATUS 0", reply) != 0)
             state.SkipWithError("transaction failed");
-    PipeClose(handle);
 }
 BENCHMARK(BM_PipeTransactRoundTrip);
 
@@ -78,7 +77,7 @@ void BM_PipeTransactAgainstBareRoundTrip(benchmark::State& state)
     TempPipeRoot pipeRoot;
     ScriptedPipeServer server("\\PIPE\\TARVIK.CMD", false);
     BareConnection connection(server.socketPath());
-    PipeHandle handle = 0;
+    CommandPipe pipe(server.pipeName());
     std::string reply;
     Clock::duration bare{};
     Clock::duration transact{};
@@ -86,12 +85,11 @@ void BM_PipeTransactAgainstBareRoundTrip(benchmark::State& state)
         const auto t0 = Clock::now();
         connection.RoundTrip("CHANNELSTATUS 0");
         const auto t1 = Clock::now();
-        PipeTransact(server.pipeName(), &handle, "CHANNELSTATUS 0", reply);
+        (void)PipeTransact(pipe, "CHANNELSTATUS 0", reply);
         const auto t2 = Clock::now();
         bare += t1 - t0;
         transact += t2 - t1;
     }
-    PipeClose(handle);
     const auto iterations = static_cast<double>(state.iterations());
     const double bareNs = std::chrono::duration<double, std::nano>(bare).count() / iterations;
     const double transactNs = std::chrono::duration<double, std::nano>(transact).count() / iterations;
@@ -121,11 +119,11 @@ void BM_QueryChannelStatus(benchmark::State& state)
     server.SetDefaultReply(std::string(kChannelReply));
     ProgramState program;
     std::strcpy(program.settings.pipeName, "\\PIPE\\TARVIK.CMD");
+    CommandPipe pipe(program.settings.pipeName);
     ChannelStatus sample;
     for (auto _ : state)
-        if (QueryChannelStatus(CommandPipeOf(program), program.clock, 0, &sample) != 0)
+        if (QueryChannelStatus(pipe, program.clock, 0, &sample) != 0)
             state.SkipWithError("query failed");
-    PipeClose(program.commandPipeHandle);
 }
 BENCHMARK(BM_QueryChannelStatus);
 

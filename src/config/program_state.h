@@ -1,6 +1,7 @@
 #pragma once
-// What the whole program shares: the configuration, the command pipe handle and the two channel
-// samples. The program entry makes one; tests make their own.
+// What the whole program shares: the configuration and the two channel samples. The command pipe
+// itself belongs to the monitor's request queue, which opens it by settings.pipeName. The program
+// entry makes one; tests make their own.
 #include "config/extra_settings.h"
 #include "config/settings.h"
 #include "pipe/command_pipe.h"
@@ -14,8 +15,7 @@
 struct ProgramState {
     Settings settings;
     ExtraSettings extras;  // kept in applications of their own beside the settings
-    PipeHandle commandPipeHandle = 0;
-    std::array<ChannelStatus, 2> channelSamples;
+    ChannelSamples channelSamples;
     CalendarClock clock = SystemCalendarSeconds;
     std::chrono::milliseconds pipeReplyTimeout = kPipeReplyTimeout;  // tests shorten it
 
@@ -34,9 +34,3 @@ struct ProgramState {
         }
     }
 };
-
-// The command pipe of the program: its name, handle and reply time-out.
-inline CommandPipe CommandPipeOf(ProgramState& state)
-{
-    return {std::span<const char>(state.settings.pipeName), &state.commandPipeHandle, &state.pipeReplyTimeout};
-}

@@ -36,5 +36,5 @@ public:
     void Forget();
 
 private:
-    std::array<std::optional<std::string>, 2> names_;
+    std::array<std::optional<std::string>, kChannelCount> names_;
 };

@@ -2,6 +2,7 @@
 
 #include "pipe/reply_parsing.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,12 +67,12 @@ Command AutodialCommand(const std::string& userName, bool on)
     return UserCommand(userName, "CHANGEUSER " + userName + " AUTODIAL " + (on ? "ON" : "OFF"));
 }
 
-os2::Result Transact(const CommandPipe& pipe, const Command& command)
+os2::Result Transact(CommandPipe& pipe, const Command& command)
 {
     if (command.refused != os2::NO_ERROR)
         return command.refused;
     std::string reply;
-    const os2::Result result = PipeTransact(pipe.Name(), pipe.handle, command.request, reply, pipe.ReplyTimeout());
+    const os2::Result result = PipeTransact(pipe, command.request, reply);
     return result != os2::NO_ERROR ? result : command.read(reply);
 }
 
@@ -92,36 +93,46 @@ void Ask(PipeRequestQueue& queue, Command command, ResultHandler done)
 
 }  // namespace
 
-os2::Result QueryChannelStatus(const CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
+os2::Result QueryChannelStatus(CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
                                ChannelStatus* status)
 {
     return Transact(pipe, ChannelStatusCommand(clock, channel, status));
 }
 
-os2::Result QueryUser(const CommandPipe& pipe, bool first, UserEntry* entry)
+os2::Result QueryUser(CommandPipe& pipe, bool first, UserEntry* entry)
 {
     return Transact(pipe, UserQueryCommand(first, entry));
 }
 
-os2::Result ConnectUser(const CommandPipe& pipe, const std::string& userName, bool dial)
+os2::Result ConnectUser(CommandPipe& pipe, const std::string& userName, bool dial)
 {
     return Transact(pipe, ConnectCommand(userName, dial));
 }
 
-os2::Result SetUserAutodial(const CommandPipe& pipe, const std::string& userName, bool on)
+os2::Result SetUserAutodial(CommandPipe& pipe, const std::string& userName, bool on)
 {
     return Transact(pipe, AutodialCommand(userName, on));
 }
 
-void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, ChannelStatus* status,
-                      ResultHandler done)
+// The record lives with the request, so that its handler gets it by value whenever the reply comes.
+void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, const ChannelStatus& previous,
+                      ChannelStatusHandler done)
 {
-    Ask(queue, ChannelStatusCommand(std::move(clock), channel, status), std::move(done));
+    auto sample = std::make_shared<ChannelStatus>(previous);
+    Ask(queue, ChannelStatusCommand(std::move(clock), channel, sample.get()),
+        [sample, done = std::move(done)](os2::Result result) {
+            if (done)
+                done(result, result == os2::NO_ERROR ? *sample : ChannelStatus{});
+        });
 }
 
-void AskUser(PipeRequestQueue& queue, bool first, UserEntry* entry, ResultHandler done)
+void AskUser(PipeRequestQueue& queue, bool first, UserHandler done)
 {
-    Ask(queue, UserQueryCommand(first, entry), std::move(done));
+    auto entry = std::make_shared<UserEntry>();
+    Ask(queue, UserQueryCommand(first, entry.get()), [entry, done = std::move(done)](os2::Result result) {
+        if (done)
+            done(result, result == os2::NO_ERROR ? std::move(*entry) : UserEntry{});
+    });
 }
 
 void AskConnectUser(PipeRequestQueue& queue, const std::string& userName, bool dial, ResultHandler done)

@@ -15,24 +15,28 @@
 
 inline constexpr std::size_t kRequestBufferSize = 64;  // a request has at most 63 characters
 
-// Each sends one request through PipeTransact on the command pipe (its name, handle slot and reply
-// time-out) and returns 0 or an OS/2 code (87, 111, 153, 230, 640, or the
-// transport's code). A record passed in is changed only on success. A user name goes out as the
-// bytes it holds; one with a space or a zero byte is refused with 87 and a request longer than 63
-// characters with 111, in both cases before anything is sent.
-// A channel sample is stamped with clock's time when its reply arrives.
-os2::Result QueryChannelStatus(const CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
-                               ChannelStatus* status);
-os2::Result QueryUser(const CommandPipe& pipe, bool first, UserEntry* entry);
-os2::Result ConnectUser(const CommandPipe& pipe, const std::string& userName, bool dial);
-os2::Result SetUserAutodial(const CommandPipe& pipe, const std::string& userName, bool on);
+// Each sends one request through PipeTransact on the command pipe and returns 0 or an OS/2 code
+// (87, 111, 153, 230, 640, or the transport's code). A record passed in is changed only on
+// success. A user name goes out as the bytes it holds; one with a space or a zero byte is refused
+// with 87 and a request longer than 63 characters with 111, in both cases before anything is sent.
+// A channel sample is stamped with clock's time when its reply arrives, and its rate is reckoned
+// against the sample that *status holds before.
+[[nodiscard]] os2::Result QueryChannelStatus(CommandPipe& pipe, const CalendarClock& clock, std::int32_t channel,
+                                             ChannelStatus* status);
+[[nodiscard]] os2::Result QueryUser(CommandPipe& pipe, bool first, UserEntry* entry);
+[[nodiscard]] os2::Result ConnectUser(CommandPipe& pipe, const std::string& userName, bool dial);
+[[nodiscard]] os2::Result SetUserAutodial(CommandPipe& pipe, const std::string& userName, bool on);
 
 // The same four on a queue: the request is asked (see PipeRequestQueue::Ask for the order) and
-// done gets the code above once the reply or the failure is there. The record must live until
-// then; it is changed only on success. A request refused before sending calls done at once.
+// the handler gets the code above once the reply or the failure is there, with the record the
+// reply carried (a default one unless the code is 0). A request refused before sending calls the
+// handler at once.
 using ResultHandler = std::function<void(os2::Result)>;
-void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, ChannelStatus* status,
-                      ResultHandler done);
-void AskUser(PipeRequestQueue& queue, bool first, UserEntry* entry, ResultHandler done);
+using ChannelStatusHandler = std::function<void(os2::Result, const ChannelStatus& sample)>;
+using UserHandler = std::function<void(os2::Result, UserEntry entry)>;
+// previous: the channel's last sample, which the new one's rate is reckoned against.
+void AskChannelStatus(PipeRequestQueue& queue, CalendarClock clock, std::int32_t channel, const ChannelStatus& previous,
+                      ChannelStatusHandler done);
+void AskUser(PipeRequestQueue& queue, bool first, UserHandler done);
 void AskConnectUser(PipeRequestQueue& queue, const std::string& userName, bool dial, ResultHandler done = {});
 void AskSetUserAutodial(PipeRequestQueue& queue, const std::string& userName, bool on, ResultHandler done = {});

@@ -7,15 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-PipeExchange::PipeExchange(std::string_view pipeName, PipeHandle* handleSlot, std::string_view request,
-                           std::chrono::milliseconds timeout, PipeClock::time_point now)
-    : handleSlot_(handleSlot), request_(request),
+PipeExchange::PipeExchange(CommandPipe& pipe, std::string_view request, PipeClock::time_point now)
+    : pipe_(pipe), request_(request),
       // A wait of zero would be no wait at all; the shortest is one millisecond, as the socket's.
-      deadline_(now + std::max(timeout, std::chrono::milliseconds{1}))
+      deadline_(now + std::max(pipe.ReplyTimeout(), std::chrono::milliseconds{1}))
 {
-    if (*handleSlot_ == 0)
-        *handleSlot_ = PipeOpen(pipeName);
-    handle_ = *handleSlot_;
+    handle_ = pipe_.Open();
     if (handle_ == 0) {
         result_ = os2::ERROR_BAD_PIPE;
         return;
@@ -84,10 +81,7 @@ void PipeExchange::Fail(os2::Result result)
 {
     wait_ = Wait::none;
     result_ = result;
-    PipeClose(handle_);
-    // The slot may hold another handle by now (the pipe was closed and opened again meanwhile).
-    if (*handleSlot_ == handle_)
-        *handleSlot_ = 0;
+    pipe_.CloseIfStill(handle_);
 }
 
 void RunToEnd(PipeExchange& exchange)

@@ -16,10 +16,9 @@ class PipeExchange {
 public:
     enum class Wait { none, readable, writable };
 
-    // Opens the pipe into *handleSlot when it holds 0 (230 at once when that fails) and sends
-    // request. The whole exchange must end within timeout of now.
-    PipeExchange(std::string_view pipeName, PipeHandle* handleSlot, std::string_view request,
-                 std::chrono::milliseconds timeout, PipeClock::time_point now = PipeClock::now());
+    // Opens the pipe when it is closed (230 at once when that fails) and sends request. The whole
+    // exchange must end within the pipe's reply time-out of now. The pipe outlives the exchange.
+    PipeExchange(CommandPipe& pipe, std::string_view request, PipeClock::time_point now = PipeClock::now());
     ~PipeExchange();
     PipeExchange(const PipeExchange&) = delete;
     PipeExchange& operator=(const PipeExchange&) = delete;
@@ -36,7 +35,7 @@ public:
     PipeClock::time_point Deadline() const { return deadline_; }
 
     // Once finished: the transport's result, and on success the reply.
-    os2::Result Result() const { return result_; }
+    [[nodiscard]] os2::Result Result() const { return result_; }
     const std::string& Reply() const { return reply_; }
 
 private:
@@ -45,7 +44,7 @@ private:
     void Succeed(const char* buffer, std::size_t received);
     void Fail(os2::Result result);
 
-    PipeHandle* handleSlot_;
+    CommandPipe& pipe_;
     PipeHandle handle_ = 0;
     std::string request_;
     PipeClock::time_point deadline_;

@@ -4,19 +4,32 @@
 
 #include <utility>
 
-PipeRequestQueue::PipeRequestQueue(CommandPipe pipe, ExchangeWaiter* waiter) : pipe_(pipe), waiter_(waiter) {}
-
-PipeRequestQueue::~PipeRequestQueue()
+PipeRequestQueue::PipeRequestQueue(std::span<const char> pipeName, const std::chrono::milliseconds* replyTimeout,
+                                   ExchangeWaiter* waiter)
+    : pipe_(pipeName, replyTimeout), waiter_(waiter)
 {
-    if (!exchange_)
-        return;
-    if (waiter_)
-        waiter_->Unwatch();
-    exchange_->Abandon();
+}
+
+PipeRequestQueue::~PipeRequestQueue() { Stop(); }
+
+void PipeRequestQueue::Stop()
+{
+    stopped_ = true;
+    waiting_.clear();
+    runNext_.clear();
+    if (exchange_) {
+        if (waiter_)
+            waiter_->Unwatch();
+        exchange_->Abandon();
+        exchange_.reset();
+    }
+    pipe_.Close();
 }
 
 void PipeRequestQueue::Ask(PipeRequest request)
 {
+    if (stopped_)
+        return;
     if (handling_) {
         runNext_.push_back(std::move(request));
         return;
@@ -32,8 +45,7 @@ void PipeRequestQueue::ClosePipe()
             waiter_->Unwatch();
         exchange_->Abandon();
     }
-    PipeClose(*pipe_.handle);
-    *pipe_.handle = 0;
+    pipe_.Close();
     Pump();
 }
 
@@ -58,11 +70,11 @@ void PipeRequestQueue::Pump()
             break;
         current_ = std::move(waiting_.front());
         waiting_.pop_front();
-        const bool openBefore = *pipe_.handle != 0;
+        const std::uint64_t opensBefore = pipe_.OpenCount();
         startedAt_ = PipeClock::now();
         finishedAt_.reset();
-        exchange_ = std::make_unique<PipeExchange>(pipe_.Name(), pipe_.handle, current_.text, pipe_.ReplyTimeout());
-        openedPipe_ = !openBefore && *pipe_.handle != 0;
+        exchange_ = std::make_unique<PipeExchange>(pipe_, current_.text);
+        openedPipe_ = pipe_.OpenCount() != opensBefore;
         if (!waiter_)
             RunToEnd(*exchange_);
         NoteIfFinished();
@@ -101,7 +113,7 @@ void PipeRequestQueue::Finish()
 {
     const os2::Result result = exchange_->Result();
     health_.Exchanged(result == os2::NO_ERROR, startedAt_, finishedAt_.value_or(PipeClock::now()), openedPipe_,
-                      *pipe_.handle != 0, SystemCalendarSeconds());
+                      pipe_.IsOpen(), SystemCalendarSeconds());
     const std::string reply = result == os2::NO_ERROR ? exchange_->Reply() : std::string();
     exchange_.reset();
     PipeRequest finished = std::move(current_);

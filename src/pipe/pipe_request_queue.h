@@ -8,10 +8,12 @@
 #include "pipe/pipe_health.h"
 #include "pipe/pipe_exchange.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 // Watches one descriptor for the exchange in flight: calls ready once it is ready for the wait
@@ -34,7 +36,10 @@ struct PipeRequest {
 
 class PipeRequestQueue {
 public:
-    explicit PipeRequestQueue(CommandPipe pipe, ExchangeWaiter* waiter = nullptr);
+    // The queue owns the command pipe opened by pipeName (zero-terminated within the span, read at
+    // each open); replyTimeout as CommandPipe's.
+    PipeRequestQueue(std::span<const char> pipeName, const std::chrono::milliseconds* replyTimeout,
+                     ExchangeWaiter* waiter = nullptr);
     // An exchange still in flight is abandoned (its handler is not called) and the pipe closed, so
     // that its late reply can never be read as the answer to another request.
     ~PipeRequestQueue();
@@ -50,10 +55,16 @@ public:
     // Nothing in flight and nothing waiting.
     bool Idle() const { return !exchange_ && waiting_.empty(); }
 
-    // Closes the pipe and clears its handle, so that the next request opens it anew (under a new
-    // name). An exchange in flight ends as failed (ERROR_BROKEN_PIPE) and its handler runs.
+    // Closes the pipe, so that the next request opens it anew (under a new name). An exchange in
+    // flight ends as failed (ERROR_BROKEN_PIPE) and its handler runs.
     void ClosePipe();
 
+    // The monitor ends: the exchange in flight is abandoned (its handler is not called), what waits
+    // is dropped and the pipe closed. Requests asked after that are dropped too, so that nothing
+    // opens the pipe again.
+    void Stop();
+
+    // Whether the pipe is open and how often it was opened; requests open and close it.
     const CommandPipe& Pipe() const { return pipe_; }
     // How the exchanges served so far went.
     const PipeHealth& Health() const { return health_; }
@@ -71,6 +82,7 @@ private:
     PipeRequest current_;
     bool awaitingTurn_ = false;  // an exchange that ended at once waits for the waiter's Soon
     bool pumping_ = false;
+    bool stopped_ = false;
     bool handling_ = false;
     std::deque<PipeRequest> runNext_;  // asked by the handler that runs now
     PipeHealth health_;

@@ -37,7 +37,7 @@ public:
     std::vector<std::string> helpShown;  // "index", "extended" or the panel number
     int callLogShown = 0;
     int trafficHistoryShown = 0;
-    int pipeDialogResult = 2;
+    DialogResult pipeDialogResult = DialogResult::cancelled;
     std::function<void()> duringPipeDialog;  // what the user does in the dialog
     int pipeDialogRuns = 0;
     int productDialogRuns = 0;
@@ -84,17 +84,17 @@ public:
     void ShowTrafficHistory() override { ++trafficHistoryShown; }
     void ShowExtendedHelp() override { helpShown.push_back("extended"); }
     void DisplayHelp(std::uint16_t panel) override { helpShown.push_back(std::to_string(panel)); }
-    int RunPipeNameDialog() override
+    DialogResult RunPipeNameDialog() override
     {
         ++pipeDialogRuns;
         if (duringPipeDialog)
             duringPipeDialog();
         return pipeDialogResult;
     }
-    int RunProductInfoDialog() override
+    DialogResult RunProductInfoDialog() override
     {
         ++productDialogRuns;
-        return 1;
+        return DialogResult::ok;
     }
 };
 

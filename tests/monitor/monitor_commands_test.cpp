@@ -6,6 +6,7 @@
 #include "monitor/fake_monitor_view.h"
 #include "config/program_state.h"
 #include "support/file_bytes.h"
+#include "support/monitor_state.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -35,17 +36,11 @@ class MonitorCommandsTest : public ::testing::Test {
 protected:
     MonitorCommandsTest()
     {
-        SetPipeName("\\PIPE\\TARVIK.CMD");
-        state.settings.columns = kAllColumns;
-        state.ResetChannelSamples();
         view.controller = &controller;
     }
-    ~MonitorCommandsTest() override { PipeClose(state.commandPipeHandle); }
 
-    void SetPipeName(const char* name)
-    {
-        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", name);
-    }
+    void SetPipeName(const char* name) { ::SetPipeName(state.settings, name); }
+    const CommandPipe& Pipe() const { return controller.Requests().Pipe(); }
     // The requests that reached the server since the last call.
     std::vector<std::string> NewRequests()
     {
@@ -68,7 +63,7 @@ protected:
     TempPipeRoot pipeRoot;
     SimProcess sim{{"--users", usersFile, "--log", dir.file("log"), "--dial-time", "0"}};
     std::size_t logSeen = 0;
-    ProgramState state;
+    ProgramState state = MonitorTestState();
     FakeMonitorView view;
     MonitorController controller{state, view};
 };
@@ -170,40 +165,40 @@ TEST_F(MonitorCommandsTest, ANewPipeNameGivesUpThePipeOnlyWhenItDiffersOtherThan
     ASSERT_TRUE(other.Listening());
     controller.Initialise();
     controller.Poll();
-    const PipeHandle open = state.commandPipeHandle;
-    ASSERT_NE(open, 0);
+    ASSERT_TRUE(Pipe().IsOpen());
+    const std::uint64_t opening = Pipe().Opening();
 
     struct Case {
         const char* what;
         const char* typed;
-        int result;
+        DialogResult result;
         bool pipeKept;
     };
     const Case cases[] = {
-        {"OK unchanged", "\\PIPE\\TARVIK.CMD", 1, true},
-        {"OK changed in letter case only", "\\pipe\\tarvik.cmd", 1, true},
-        {"Abbruch after typing another name", "\\PIPE\\OTHER", 2, true},
-        {"closed after typing another name", "\\PIPE\\OTHER", 2, true},
+        {"OK unchanged", kTestPipeName, DialogResult::ok, true},
+        {"OK changed in letter case only", "\\pipe\\tarvik.cmd", DialogResult::ok, true},
+        {"Abbruch after typing another name", "\\PIPE\\OTHER", DialogResult::cancelled, true},
+        {"closed after typing another name", "\\PIPE\\OTHER", DialogResult::cancelled, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view.pipeDialogResult = c.result;
         // The dialog itself stores the typed text on OK only.
         view.duringPipeDialog = [&] {
-            if (c.result == 1)
+            if (c.result == DialogResult::ok)
                 SetPipeName(c.typed);
         };
         controller.Command(261);
-        EXPECT_EQ(state.commandPipeHandle, open);
+        EXPECT_EQ(Pipe().Opening(), opening);
     }
     EXPECT_STREQ(state.settings.pipeName, "\\pipe\\tarvik.cmd") << "the new letter case is kept for the next time";
 
-    view.pipeDialogResult = 1;
+    view.pipeDialogResult = DialogResult::ok;
     view.duringPipeDialog = [&] { SetPipeName("\\PIPE\\OTHER"); };
     controller.Command(261);
-    EXPECT_EQ(state.commandPipeHandle, 0) << "a new name closes the pipe";
+    EXPECT_FALSE(Pipe().IsOpen()) << "a new name closes the pipe";
     controller.Poll();
-    EXPECT_NE(state.commandPipeHandle, 0);
+    EXPECT_TRUE(Pipe().IsOpen());
     ASSERT_EQ(controller.Rows().size(), 1u) << "the poll reconnects by the new name and rebuilds the list";
     EXPECT_EQ(controller.Rows()[0].name, "carl");
 }

@@ -5,6 +5,7 @@
 #include "scripted_server.h"
 #include "config/program_state.h"
 #include "support/file_bytes.h"
+#include "support/monitor_state.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,9 @@ class MonitorControllerTest : public ::testing::Test {
 protected:
     MonitorControllerTest()
     {
-        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-        state.settings.columns = kAllColumns;
         state.settings.alwaysOnTop = 1;
-        state.clock = [this] { return now; };
-        state.ResetChannelSamples();
         view.controller = &controller;
     }
-    ~MonitorControllerTest() override { PipeClose(state.commandPipeHandle); }
 
     void StartServer(std::vector<std::string> users)
     {
@@ -60,7 +56,7 @@ protected:
     TempPipeRoot pipeRoot;
     ScriptedServer server;
     std::int32_t now = 1000;
-    ProgramState state;
+    ProgramState state = MonitorTestState([this] { return now; });
     FakeMonitorView view;
     MonitorController controller{state, view};
 };
@@ -319,8 +315,8 @@ TEST_F(MonitorControllerTest, DialHangUpAndAutodialActOnTheSelectedRow)
     StartServer({"A", "B"});
     controller.Initialise();
     view.SelectRow(1);
-    controller.Dial();
-    controller.HangUp();
+    controller.List().Dial();
+    controller.List().HangUp();
     controller.AutodialClicked();
     EXPECT_EQ(view.check, kAutodialOn);
     controller.AutodialClicked();
@@ -343,8 +339,8 @@ TEST_F(MonitorControllerTest, WithoutARowCommandsSendNothing)
     StartServer({});
     controller.Initialise();
     server.ClearRequests();
-    controller.Dial();
-    controller.HangUp();
+    controller.List().Dial();
+    controller.List().HangUp();
     view.check = kAutodialOn;
     controller.AutodialClicked();
     EXPECT_EQ(view.check, kAutodialUndetermined);
@@ -415,12 +411,12 @@ TEST_F(MonitorControllerTest, ColumnMasksAndTitlesFlippedTwice)
     EXPECT_TRUE(view.titlesShown);
     EXPECT_EQ(view.hidden, (std::array<bool, kColumnCount>{false, false, true, true, true, true, true, true, true,
                                                            true, true, true, true, true}));
-    controller.ToggleColumnTitles();
+    controller.Layout().ToggleColumnTitles();
     EXPECT_FALSE(view.titlesShown);
     EXPECT_EQ(state.settings.columns, 0x00000003u);
-    controller.ToggleColumnTitles();
+    controller.Layout().ToggleColumnTitles();
     EXPECT_EQ(state.settings.columns, 0x80000003u);
-    controller.ToggleColumn(0x1000);
+    controller.Layout().ToggleColumn(0x1000);
     EXPECT_FALSE(view.hidden[ColumnIndex(ColumnField::capiText)]);
     EXPECT_EQ(state.settings.columns, 0x80001003u);
 }

@@ -1,5 +1,6 @@
 #include "pipe/monitor_protocol.h"
 #include "config/program_state.h"
+#include "support/monitor_state.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 
@@ -19,13 +20,14 @@ class MonitorProtocolTest : public ::testing::Test {
 protected:
     MonitorProtocolTest()
     {
-        std::strcpy(state.settings.pipeName, "\\PIPE\\TARVIK.CMD");
+        SetPipeName(state.settings, kTestPipeName);
         state.clock = [this] { return now; };
         state.pipeReplyTimeout = 100ms;
     }
 
     TempPipeRoot pipeRoot;
     ProgramState state;
+    CommandPipe pipe{state.settings.pipeName, &state.pipeReplyTimeout};
     std::int32_t now = 5000;
 };
 
@@ -35,10 +37,10 @@ TEST_F(MonitorProtocolTest, ChannelSamplesAreStampedByTheClockAndRatedAgainstThe
     server.Push({Server::Text("S 0 anna G 1000 10 2000 20 60 3 X 0"),
                  Server::Text("S 1 anna G 1600 16 3000 30 62 4 X 3490")});
     ChannelStatus sample;
-    ASSERT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), 0u);
+    ASSERT_EQ(QueryChannelStatus(pipe, state.clock, 0, &sample), 0u);
     EXPECT_EQ(sample.sampleTime, 5000);
     now += 2;
-    ASSERT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 1, &sample), 0u);
+    ASSERT_EQ(QueryChannelStatus(pipe, state.clock, 1, &sample), 0u);
     EXPECT_EQ(sample.sampleTime, 5002);
     EXPECT_EQ(sample.bytesPerSecond, 800u);
     EXPECT_EQ(sample.capiStatus, 0x3490);
@@ -54,23 +56,23 @@ TEST_F(MonitorProtocolTest, AFailedChannelQueryLeavesTheSampleAsItWas)
     sample.userName = "anna";
     sample.sampleTime = 4000;
     const ChannelStatus before = sample;
-    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_INVALID_LIST_FORMAT);
+    EXPECT_EQ(QueryChannelStatus(pipe, state.clock, 0, &sample), os2::ERROR_INVALID_LIST_FORMAT);
     EXPECT_EQ(sample, before);
-    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_BROKEN_PIPE);
+    EXPECT_EQ(QueryChannelStatus(pipe, state.clock, 0, &sample), os2::ERROR_BROKEN_PIPE);
     EXPECT_EQ(sample, before);
-    EXPECT_EQ(state.commandPipeHandle, 0u);
+    EXPECT_FALSE(pipe.IsOpen());
     server.Stop();
-    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, &sample), os2::ERROR_BAD_PIPE);
+    EXPECT_EQ(QueryChannelStatus(pipe, state.clock, 0, &sample), os2::ERROR_BAD_PIPE);
     EXPECT_EQ(sample, before);
 }
 
 TEST_F(MonitorProtocolTest, AMissingRecordIsRefusedBeforeAnythingIsSent)
 {
     Server server;
-    EXPECT_EQ(QueryChannelStatus(CommandPipeOf(state), state.clock, 0, nullptr), os2::ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(QueryUser(CommandPipeOf(state), true, nullptr), os2::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(QueryChannelStatus(pipe, state.clock, 0, nullptr), os2::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(QueryUser(pipe, true, nullptr), os2::ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(state.commandPipeHandle, 0u);
+    EXPECT_FALSE(pipe.IsOpen());
 }
 
 TEST_F(MonitorProtocolTest, TheUserListIsReadUntilAShortReplyAndNamesGoBackAsTheyCame)
@@ -79,13 +81,13 @@ TEST_F(MonitorProtocolTest, TheUserListIsReadUntilAShortReplyAndNamesGoBackAsThe
     server.Push({Server::Text("USER M\x81ller 0301234 X.75"), Server::Text("USER bert 555 HDLC"), Server::Text("")});
     std::vector<UserEntry> users;
     UserEntry entry;
-    for (bool first = true; QueryUser(CommandPipeOf(state), first, &entry) == 0; first = false)
+    for (bool first = true; QueryUser(pipe, first, &entry) == 0; first = false)
         users.push_back(entry);
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[0].name, "M\x81ller");
     EXPECT_EQ(users[1].protocol, "HDLC");
 
-    EXPECT_EQ(ConnectUser(CommandPipeOf(state), users[0].name, true), 0u);
+    EXPECT_EQ(ConnectUser(pipe, users[0].name, true), 0u);
     EXPECT_EQ(server.Requests(), (Requests{"FIRSTUSER", "NEXTUSER", "NEXTUSER", "CONNECT M\x81ller"}));
 }
 
@@ -93,7 +95,7 @@ TEST_F(MonitorProtocolTest, CommandsSendTheirRequestAndFailOnlyOnATimeoutReply)
 {
     Server server;
     const struct {
-        os2::Result (*command)(const CommandPipe&, const std::string&, bool);
+        os2::Result (*command)(CommandPipe&, const std::string&, bool);
         const char* name;
         bool flag;
         const char* reply;
@@ -110,11 +112,11 @@ TEST_F(MonitorProtocolTest, CommandsSendTheirRequestAndFailOnlyOnATimeoutReply)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
         server.Push(Server::Text(c.reply));
-        EXPECT_EQ(c.command(CommandPipeOf(state), c.name, c.flag), c.expected);
+        EXPECT_EQ(c.command(pipe, c.name, c.flag), c.expected);
         expected.push_back(c.request);
     }
     EXPECT_EQ(server.Requests(), expected);
-    EXPECT_NE(state.commandPipeHandle, 0u);  // a TIMEOUT reply is an answer: the pipe stays open
+    EXPECT_TRUE(pipe.IsOpen());  // a TIMEOUT reply is an answer: the pipe stays open
 }
 
 TEST_F(MonitorProtocolTest, ANameThatWouldChangeOrOverflowTheRequestIsRefusedUnsent)
@@ -125,7 +127,7 @@ TEST_F(MonitorProtocolTest, ANameThatWouldChangeOrOverflowTheRequestIsRefusedUns
     const std::string fits63AutoOff(39, 'a');   // "CHANGEUSER " + 39 + " AUTODIAL OFF"
     const std::string fits63AutoOn(40, 'a');    // "CHANGEUSER " + 40 + " AUTODIAL ON"
     const struct {
-        os2::Result (*command)(const CommandPipe&, const std::string&, bool);
+        os2::Result (*command)(CommandPipe&, const std::string&, bool);
         std::string name;
         bool flag;
         os2::Result expected;
@@ -144,7 +146,7 @@ TEST_F(MonitorProtocolTest, ANameThatWouldChangeOrOverflowTheRequestIsRefusedUns
     std::size_t sent = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.command(CommandPipeOf(state), c.name, c.flag), c.expected);
+        EXPECT_EQ(c.command(pipe, c.name, c.flag), c.expected);
         if (c.expected == 0)
             ++sent;
         const Requests requests = server.Requests();

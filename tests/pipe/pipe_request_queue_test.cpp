@@ -2,6 +2,7 @@
 // request goes out when, what a handler is told, and what becomes of the pipe when an exchange
 // fails, is closed under it, or is left behind.
 #include "pipe/pipe_request_queue.h"
+#include "platform/os/named_pipe.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 
@@ -79,10 +80,10 @@ protected:
 
     TempPipeRoot pipeRoot;
     char pipeName[260] = "\\PIPE\\TARVIK.CMD";
-    PipeHandle handle = 0;
     std::chrono::milliseconds timeout = 150ms;
     HandDrivenWaiter waiter;
-    PipeRequestQueue queue{CommandPipe{pipeName, &handle, &timeout}, &waiter};
+    PipeRequestQueue queue{pipeName, &timeout, &waiter};
+    const CommandPipe& pipe = queue.Pipe();
     std::vector<std::string> answers;
 };
 
@@ -116,14 +117,14 @@ TEST_F(PipeRequestQueueTest, ASilentServerTimesOutClosesThePipeAndTheNextRequest
     server.Push({Server::Silence(), Server::Text("later")});
     queue.Ask(Logged("A"));
     queue.Ask(Logged("B"));
-    const PipeHandle first = handle;
-    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(pipe.IsOpen());
+    const std::uint64_t first = pipe.Opening();
     waiter.FireWhenReady();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], "A=640:");
     // B went out on a new connection at once; the old handle is gone.
-    EXPECT_NE(handle, 0u);
-    EXPECT_NE(handle, first);
+    EXPECT_TRUE(pipe.IsOpen());
+    EXPECT_NE(pipe.Opening(), first);
     waiter.FireWhenReady();
     EXPECT_EQ(answers.back(), "B=0:later");
     EXPECT_EQ(server.Connections(), 2u);
@@ -146,7 +147,7 @@ TEST_F(PipeRequestQueueTest, ClosingThePipeEndsTheExchangeInFlightAndItsLateRepl
     WaitUntilHeard(server, 1);
     queue.ClosePipe();
     EXPECT_EQ(answers, (std::vector<std::string>{"A=109:"}));
-    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(pipe.IsOpen());
     EXPECT_FALSE(waiter.Watching());
     queue.Ask(Logged("B"));
     waiter.FireWhenReady();
@@ -170,7 +171,7 @@ TEST_F(PipeRequestQueueTest, WithoutAWaiterEveryRequestIsAnsweredBeforeAskReturn
 {
     Server server;
     server.Push({Server::Text("x"), Server::Text("y")});
-    PipeRequestQueue inPlace(CommandPipe{pipeName, &handle, &timeout});
+    PipeRequestQueue inPlace(pipeName, &timeout);
     inPlace.Ask(Logged("X", [&] { inPlace.Ask(Logged("Y")); }));
     EXPECT_EQ(answers, (std::vector<std::string>{"X=0:x", "Y=0:y"}));
     EXPECT_TRUE(inPlace.Idle());
@@ -182,17 +183,18 @@ TEST(PipeRequestQueueEnd, AQueueLeftWithARequestInFlightClosesThePipeWithoutAnAn
     Server server;
     server.Push(Server::Silence());
     char pipeName[260] = "\\PIPE\\TARVIK.CMD";
-    PipeHandle handle = 0;
     std::chrono::milliseconds timeout = 10s;
     HandDrivenWaiter waiter;
     bool answered = false;
+    PipeHandle handle = 0;
     {
-        PipeRequestQueue queue(CommandPipe{pipeName, &handle, &timeout}, &waiter);
+        PipeRequestQueue queue(pipeName, &timeout, &waiter);
         queue.Ask({"A", [&](os2::Result, const std::string&) { answered = true; }});
+        handle = queue.Pipe().Handle();
         ASSERT_NE(handle, 0u);
     }
     EXPECT_FALSE(answered);
-    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(PipeDescriptor(handle), -1) << "the handle is closed";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "pipe/pipe_transport.h"
+#include "platform/os/named_pipe.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,17 @@ constexpr auto kShortTimeout = 100ms;
 
 class PipeTransportTest : public ::testing::Test {
 protected:
+    // The name counts only when the pipe is opened, as the settings' name does.
     os2::Result Transact(const std::string& pipeName, std::string_view request)
     {
-        return PipeTransact(pipeName, &handle, request, reply, kShortTimeout);
+        std::snprintf(name, sizeof name, "%s", pipeName.c_str());
+        return PipeTransact(pipe, request, reply);
     }
 
     TempPipeRoot pipeRoot;
-    PipeHandle handle = 0;
+    char name[260] = "";
+    std::chrono::milliseconds timeout = kShortTimeout;
+    CommandPipe pipe{name, &timeout};
     std::string reply = "untouched";
 };
 
@@ -31,14 +37,15 @@ TEST_F(PipeTransportTest, TheFirstCommandOpensThePipeAndLaterOnesReuseIt)
     Server server;
     server.Push({Server::Text("ONE"), Server::Text("TWO"), Server::Text("THREE")});
     ASSERT_EQ(Transact(server.pipeName(), "A"), 0u);
-    const PipeHandle opened = handle;
+    const PipeHandle opened = pipe.Handle();
     EXPECT_NE(opened, 0u);
     EXPECT_EQ(reply, "ONE");
     ASSERT_EQ(Transact(server.pipeName(), "B"), 0u);
     EXPECT_EQ(reply, "TWO");
     ASSERT_EQ(Transact(server.pipeName(), "C"), 0u);
     EXPECT_EQ(reply, "THREE");
-    EXPECT_EQ(handle, opened);
+    EXPECT_EQ(pipe.Handle(), opened);
+    EXPECT_EQ(pipe.OpenCount(), 1u);
     EXPECT_EQ(server.Connections(), 1u);
 }
 
@@ -83,21 +90,20 @@ TEST_F(PipeTransportTest, AFailedExchangeClosesTheHandleAndTheNextOneReopens)
         SCOPED_TRACE(c.what);
         Server server;
         ASSERT_EQ(Transact(server.pipeName(), "FIRST"), 0u);
-        const PipeHandle before = handle;
+        const std::uint64_t before = pipe.Opening();
         reply = "untouched";
         server.Push(c.failing);
         EXPECT_EQ(Transact(server.pipeName(), "SECOND"), c.expected);
-        EXPECT_EQ(handle, 0u);
+        EXPECT_FALSE(pipe.IsOpen());
         EXPECT_EQ(reply, "untouched");
 
         server.Push(Server::Text("FRESH"));
         ASSERT_EQ(Transact(server.pipeName(), "THIRD"), 0u);
         EXPECT_EQ(reply, "FRESH");  // not a late answer to the failed request
-        EXPECT_NE(handle, 0u);
-        EXPECT_NE(handle, before);  // the monitor reloads its list on a new handle value
+        EXPECT_TRUE(pipe.IsOpen());
+        EXPECT_NE(pipe.Opening(), before);  // the monitor reloads its list on a new opening
         EXPECT_EQ(server.Connections(), 2u);
-        EXPECT_EQ(PipeClose(handle), 0u);
-        handle = 0;
+        pipe.Close();
     }
 }
 
@@ -120,7 +126,7 @@ TEST_F(PipeTransportTest, WithoutAServerEveryCommandFailsWith230UntilOneListens)
 {
     EXPECT_EQ(Transact("\\PIPE\\TARVIK.CMD", "A"), os2::ERROR_BAD_PIPE);
     EXPECT_EQ(Transact("not a pipe name", "A"), os2::ERROR_BAD_PIPE);
-    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(pipe.IsOpen());
     EXPECT_EQ(reply, "untouched");
 
     Server server;
@@ -135,20 +141,37 @@ TEST_F(PipeTransportTest, AServerGoneMidSessionBreaksThePipeThenItCannotBeOpened
     ASSERT_EQ(Transact(server.pipeName(), "A"), 0u);
     server.Stop();
     EXPECT_EQ(Transact(server.pipeName(), "B"), os2::ERROR_BROKEN_PIPE);
-    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(pipe.IsOpen());
     EXPECT_EQ(Transact(server.pipeName(), "C"), os2::ERROR_BAD_PIPE);
     EXPECT_EQ(reply, "OK");
 }
 
-TEST_F(PipeTransportTest, CloseLeavesHandleZeroAloneAndPassesOnTheSystemResult)
+TEST_F(PipeTransportTest, ThePipeKeepsItsHandleUntilClosedAndAStaleHandleClosesNothing)
 {
     Server server;
-    EXPECT_EQ(PipeClose(0), 0u);
-    const PipeHandle open = PipeOpen(server.pipeName());
-    ASSERT_NE(open, 0u);
-    EXPECT_EQ(PipeOpen("\\PIPE\\ABSENT"), 0u);
-    EXPECT_EQ(PipeClose(open), 0u);
-    EXPECT_EQ(PipeClose(open), os2::ERROR_INVALID_HANDLE);
+    std::snprintf(name, sizeof name, "%s", "\\PIPE\\ABSENT");
+    EXPECT_EQ(pipe.Open(), 0u);
+    EXPECT_EQ(pipe.OpenCount(), 0u);
+    pipe.Close();  // closed already: nothing to do
+
+    std::snprintf(name, sizeof name, "%s", server.pipeName().c_str());
+    const PipeHandle first = pipe.Open();
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(pipe.Open(), first);
+    EXPECT_EQ(pipe.Opening(), 1u);
+    pipe.Close();
+    EXPECT_FALSE(pipe.IsOpen());
+    EXPECT_EQ(pipe.Opening(), 0u);
+    EXPECT_EQ(PipeDescriptor(first), -1) << "the handle itself is closed";
+
+    const PipeHandle second = pipe.Open();
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    pipe.CloseIfStill(first);
+    EXPECT_EQ(pipe.Handle(), second) << "an exchange that failed late leaves the new pipe open";
+    pipe.CloseIfStill(second);
+    EXPECT_FALSE(pipe.IsOpen());
+    EXPECT_EQ(pipe.OpenCount(), 2u);
 }
 
 }  // namespace

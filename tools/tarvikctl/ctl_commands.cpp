@@ -48,13 +48,13 @@ std::vector<std::int32_t> ChannelsOf(const CtlOptions& options)
     return {0, 1};
 }
 
-int Status(ProgramState& state, const CtlOptions& options, std::FILE* out, std::FILE* err)
+int Status(ProgramState& state, CommandPipe& pipe, const CtlOptions& options, std::FILE* out, std::FILE* err)
 {
     const auto channels = ChannelsOf(options);
     std::vector<std::string> objects;
     for (const std::int32_t channel : channels) {
         ChannelStatus& sample = state.channelSamples[static_cast<std::size_t>(channel)];
-        const os2::Result result = QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &sample);
+        const os2::Result result = QueryChannelStatus(pipe, state.clock, channel, &sample);
         if (result != os2::NO_ERROR) {
             Fail(err, "CHANNELSTATUS " + std::to_string(channel), result, options.pipeName);
             return kFailure;
@@ -73,12 +73,12 @@ int Status(ProgramState& state, const CtlOptions& options, std::FILE* out, std::
     return 0;
 }
 
-int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::FILE* err)
+int Watch(ProgramState& state, CommandPipe& pipe, const CtlOptions& options, std::FILE* out, std::FILE* err)
 {
     const auto channels = ChannelsOf(options);
     // A first, silent sample gives the rate of the first shown one something to compare with.
     for (const std::int32_t channel : channels)
-        QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &state.channelSamples[static_cast<std::size_t>(channel)]);
+        (void)QueryChannelStatus(pipe, state.clock, channel, &state.channelSamples[static_cast<std::size_t>(channel)]);
     auto next = std::chrono::steady_clock::now();
     int status = 0;
     for (long round = 0; !watchStopped && (!options.count || round < *options.count); ++round) {
@@ -91,7 +91,7 @@ int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
         status = 0;
         for (const std::int32_t channel : channels) {
             ChannelStatus& sample = state.channelSamples[static_cast<std::size_t>(channel)];
-            const os2::Result result = QueryChannelStatus(CommandPipeOf(state), state.clock, channel, &sample);
+            const os2::Result result = QueryChannelStatus(pipe, state.clock, channel, &sample);
             if (result != os2::NO_ERROR) {
                 // Like the monitor, keep sampling: the server may come back.
                 Fail(err, "CHANNELSTATUS " + std::to_string(channel), result, options.pipeName);
@@ -108,13 +108,13 @@ int Watch(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
     return status;
 }
 
-int Users(ProgramState& state, const CtlOptions& options, std::FILE* out, std::FILE* err)
+int Users(CommandPipe& pipe, const CtlOptions& options, std::FILE* out, std::FILE* err)
 {
     std::vector<UserEntry> users;
     UserListBound bound;
     for (bool first = true;; first = false) {
         UserEntry entry;
-        const os2::Result result = QueryUser(CommandPipeOf(state), first, &entry);
+        const os2::Result result = QueryUser(pipe, first, &entry);
         if (result == os2::ERROR_INVALID_LIST_FORMAT)
             break;  // the end of the list
         if (result == os2::NO_ERROR && !bound.Take(entry)) {
@@ -135,7 +135,7 @@ int Users(ProgramState& state, const CtlOptions& options, std::FILE* out, std::F
     return 0;
 }
 
-int UserCommand(ProgramState& state, const CtlOptions& options, std::FILE* out, std::FILE* err)
+int UserCommand(CommandPipe& pipe, const CtlOptions& options, std::FILE* out, std::FILE* err)
 {
     const auto name = Utf8ToCp850(options.userName);
     if (!name) {
@@ -148,17 +148,17 @@ int UserCommand(ProgramState& state, const CtlOptions& options, std::FILE* out, 
     const char* command = "";
     switch (options.command) {
     case CtlOptions::Command::Connect:
-        result = ConnectUser(CommandPipeOf(state), *name, true);
+        result = ConnectUser(pipe, *name, true);
         what = "CONNECT " + options.userName;
         command = "connect";
         break;
     case CtlOptions::Command::Disconnect:
-        result = ConnectUser(CommandPipeOf(state), *name, false);
+        result = ConnectUser(pipe, *name, false);
         what = "DISCONNECT " + options.userName;
         command = "disconnect";
         break;
     default:
-        result = SetUserAutodial(CommandPipeOf(state), *name, options.autodialOn);
+        result = SetUserAutodial(pipe, *name, options.autodialOn);
         what = "CHANGEUSER " + options.userName + " AUTODIAL " + (options.autodialOn ? "ON" : "OFF");
         command = "autodial";
         break;
@@ -199,23 +199,22 @@ int RunCtlCommand(const CtlOptions& options, std::FILE* out, std::FILE* err)
     }
     std::memcpy(state.settings.pipeName, options.pipeName.c_str(), options.pipeName.size() + 1);
     state.ResetChannelSamples();
+    CommandPipe pipe(state.settings.pipeName, &state.pipeReplyTimeout);  // closed when the command is done
 
     int status = 0;
     switch (options.command) {
     case CtlOptions::Command::Status:
-        status = options.watch ? Watch(state, options, out, err) : Status(state, options, out, err);
+        status = options.watch ? Watch(state, pipe, options, out, err) : Status(state, pipe, options, out, err);
         break;
     case CtlOptions::Command::Users:
-        status = Users(state, options, out, err);
+        status = Users(pipe, options, out, err);
         break;
     case CtlOptions::Command::None:
         status = kUsageError;
         break;
     default:
-        status = UserCommand(state, options, out, err);
+        status = UserCommand(pipe, options, out, err);
         break;
     }
-    PipeClose(state.commandPipeHandle);
-    state.commandPipeHandle = 0;
     return status;
 }

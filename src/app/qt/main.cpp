@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     QApplication::exec();
 
     signalBridge.SetHandler(nullptr);
-    PipeClose(state.commandPipeHandle);
+    monitor->Controller().Requests().Stop();
     SettingsSave(state.settings, state.configFilePath);
     extras->Save();
     switchListener.reset();

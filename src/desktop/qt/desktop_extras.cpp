@@ -81,7 +81,7 @@ DesktopExtras::~DesktopExtras()
 void DesktopExtras::Polled()
 {
     const std::int32_t now = state_.clock();
-    const bool pipeOpen = state_.commandPipeHandle != 0;
+    const bool pipeOpen = monitor_.Controller().Requests().Pipe().IsOpen();
     watch_->Polled(pipeOpen, state_.channelSamples, monitor_.Controller().Rows(), now);
     if (tray_)
         tray_->Show(watch_->Tray(), TrayToolTip(pipeOpen, state_.channelSamples, watch_->Costs(now)));

@@ -527,11 +527,15 @@ void MonitorWindow::DisplayHelp(std::uint16_t panel)
         Help()->DisplayHelp(panel);
 }
 
-int MonitorWindow::RunPipeNameDialog() { return ::RunPipeNameDialog(dialog_, state_.settings, Help()); }
-
-int MonitorWindow::RunProductInfoDialog()
+DialogResult MonitorWindow::RunPipeNameDialog()
 {
-    return ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help());
+    return static_cast<DialogResult>(::RunPipeNameDialog(dialog_, state_.settings, Help()));
+}
+
+DialogResult MonitorWindow::RunProductInfoDialog()
+{
+    return static_cast<DialogResult>(
+        ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help()));
 }
 
 CallLogWindow* MonitorWindow::CallLog() const { return callLog_; }

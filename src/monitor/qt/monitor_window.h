@@ -111,8 +111,8 @@ public:
     void ShowHelpIndex() override;
     void ShowExtendedHelp() override;
     void DisplayHelp(std::uint16_t panel) override;
-    int RunPipeNameDialog() override;
-    int RunProductInfoDialog() override;
+    DialogResult RunPipeNameDialog() override;
+    DialogResult RunProductInfoDialog() override;
     void ShowCallLog() override;
     CallLogWindow* CallLog() const;  // the open call log window, or none
     void ShowTrafficHistory() override;

@@ -11,6 +11,7 @@
 #include "config/program_state.h"
 #include "resources/qt/resource_builder.h"
 #include "support/temp_dir.h"
+#include "support/monitor_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,7 +270,7 @@ TEST_F(MonitorCommandsGuiTest, ThePollGoesOnWhileThePipeNameDialogIsOpen)
     });
     window->Command(261);
     EXPECT_GE(polls, 2u) << "a poll of both channels";
-    EXPECT_NE(state.commandPipeHandle, 0) << "Abbruch keeps the pipe";
+    EXPECT_TRUE(window->Controller().Requests().Pipe().IsOpen()) << "Abbruch keeps the pipe";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "config/program_state.h"
 #include "resources/qt/resource_builder.h"
 #include "support/scripted_pipe_server.h"
+#include "platform/os/named_pipe.h"
+#include "support/monitor_state.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -54,12 +56,8 @@ std::vector<std::string> RequestsOfOneSession(ServerWaits waits)
     server.SetUsers({"anna", "bert"});
     server.SetChannel(0, monitor_test::ChannelLine{.user = "anna", .state = 'G', .rxBytes = 2048});
     EXPECT_TRUE(server.Start());
-    ProgramState state;
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.settings.columns = kAllColumns;
     std::int32_t now = 7000;
-    state.clock = [&now] { return now; };
-    state.ResetChannelSamples();
+    ProgramState state = MonitorTestState([&now] { return now; });
     auto window = CreateMonitorWindow(state, nullptr, nullptr, waits);
     EXPECT_TRUE(window);
     if (!window)
@@ -75,7 +73,7 @@ std::vector<std::string> RequestsOfOneSession(ServerWaits waits)
     }
     ++now;
     controller.Poll();
-    controller.Dial();
+    controller.List().Dial();
     settle();
     controller.AutodialClicked();
     settle();
@@ -103,14 +101,12 @@ TEST(MonitorInTheEventLoop, APollDueWhileThePreviousOneWaitsIsSkipped)
 {
     TempPipeRoot pipeRoot;
     // Slow enough that the second tick surely comes while the first one waits.
-    Server server("\\PIPE\\TARVIK.CMD", Server::Responder([](std::string_view request) {
+    Server server(kTestPipeName, Server::Responder([](std::string_view request) {
                       return request.rfind("CHANNELSTATUS", 0) == 0
                                  ? Server::Delayed("STATUS 0 - R 0 0 0 0 0 0 CAPI 0", 30ms)
                                  : Server::Text("");
                   }));
-    ProgramState state;
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.ResetChannelSamples();
+    ProgramState state = MonitorTestState();
     auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inEventLoop);
     ASSERT_TRUE(window);
     window->PollTimer()->stop();
@@ -128,7 +124,7 @@ TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequest
 {
     TempPipeRoot pipeRoot;
     std::atomic<bool> silent{false};
-    Server server("\\PIPE\\TARVIK.CMD", [&](std::string_view request) {
+    Server server(kTestPipeName, [&](std::string_view request) {
         if (silent)
             return Server::Silence();
         if (request == "FIRSTUSER")
@@ -138,11 +134,8 @@ TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequest
         return Server::Text("STATUS 0 - R 0 0 0 0 0 0 CAPI 0");
     });
 
-    ProgramState state;
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.settings.columns = kAllColumns;
+    ProgramState state = MonitorTestState();
     state.pipeReplyTimeout = 600ms;
-    state.ResetChannelSamples();
     auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inEventLoop);
     ASSERT_TRUE(window);
     window->PollTimer()->setInterval(100);
@@ -201,8 +194,10 @@ TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequest
     std::printf("window closed %lld ms after Ctrl+X was posted\n", static_cast<long long>(quitClock.elapsed()));
     EXPECT_TRUE(quitWhileWaiting);
     EXPECT_NE(state.settings.mainPlacement.fl(), 0u);
+    const PipeHandle open = requests.Pipe().Handle();
+    ASSERT_NE(open, 0u) << "a request still waits on the silent server";
     window.reset();
-    EXPECT_EQ(state.commandPipeHandle, 0u);
+    EXPECT_EQ(PipeDescriptor(open), -1) << "the window took its pipe with it";
 }
 
 }  // namespace

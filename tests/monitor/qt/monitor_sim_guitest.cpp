@@ -5,6 +5,7 @@
 #include "config/program_state.h"
 #include "resources/qt/resource_builder.h"
 #include "support/program_runner.h"
+#include "support/monitor_state.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>
@@ -27,10 +28,7 @@ TEST(MonitorAgainstTheSimulator, DialAndHangUpShowOnTheRowTheLedAndTheMeter)
     SimProcess sim({"--dial-time", "0"});
     ASSERT_TRUE(sim.Listening());
 
-    ProgramState state;
-    std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-    state.settings.columns = kAllColumns;
-    state.ResetChannelSamples();
+    ProgramState state = MonitorTestState();
     auto window = CreateMonitorWindow(state);
     ASSERT_TRUE(window);
     window->HoldTimers();
@@ -60,8 +58,6 @@ TEST(MonitorAgainstTheSimulator, DialAndHangUpShowOnTheRowTheLedAndTheMeter)
     EXPECT_EQ(controller.Rows()[0].stateIcon, kRowIconRed);
     EXPECT_EQ(controller.Rows()[0].capiText.substr(0, 4), "3490");
     EXPECT_TRUE(window->DialButton()->isEnabled());
-    window.reset();
-    PipeClose(state.commandPipeHandle);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "monitor/scripted_server.h"
 #include "config/program_state.h"
 #include "support/temp_dir.h"
+#include "support/monitor_state.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,17 +18,6 @@ namespace monitor_test {
 
 class MonitorWindowFixture : public ::testing::Test {
 protected:
-    MonitorWindowFixture()
-    {
-        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-        state.settings.columns = kAllColumns;
-        state.ResetChannelSamples();
-    }
-    ~MonitorWindowFixture() override
-    {
-        window.reset();
-        PipeClose(state.commandPipeHandle);
-    }
 
     // Starts the server with these users and opens the window, which has polled once.
     void Open(std::vector<std::string> users, HelpInstance* help = nullptr)
@@ -44,7 +34,7 @@ protected:
 
     TempPipeRoot pipeRoot;
     ScriptedServer server;
-    ProgramState state;
+    ProgramState state = MonitorTestState();
     std::unique_ptr<MonitorWindow> window;
 };
 

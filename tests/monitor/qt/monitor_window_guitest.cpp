@@ -9,6 +9,7 @@
 #include "config/program_state.h"
 #include "resources/qt/resource_builder.h"
 #include "support/scoped_working_directory.h"
+#include "support/monitor_state.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -58,19 +59,6 @@ protected:
 
 class MonitorWindowTest : public ::testing::Test {
 protected:
-    MonitorWindowTest()
-    {
-        std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
-        state.settings.columns = kAllColumns;
-        state.clock = [this] { return now; };
-        state.ResetChannelSamples();
-    }
-    ~MonitorWindowTest() override
-    {
-        window.reset();
-        PipeClose(state.commandPipeHandle);
-    }
-
     void Open()
     {
         window = CreateMonitorWindow(state);
@@ -95,7 +83,7 @@ protected:
     TempPipeRoot pipeRoot;
     ScriptedServer server;
     std::int32_t now = 5000;
-    ProgramState state;
+    ProgramState state = MonitorTestState([this] { return now; });
     std::unique_ptr<MonitorWindow> window;
 };
 
