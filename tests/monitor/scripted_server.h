@@ -3,6 +3,7 @@
 // lines and the replies to dial and autodial requests, all changeable while it runs. It answers
 // on threads of its own, so the monitor's synchronous requests meet a live peer.
 #include "support/scripted_pipe_server.h"
+#include "support/test_pipe_name.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ struct ChannelLine {
 
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::string pipeName = "\\PIPE\\TARVIK.CMD") : pipeName_(std::move(pipeName)) {}
+    explicit ScriptedServer(std::string pipeName = kTestPipeName) : pipeName_(std::move(pipeName)) {}
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 

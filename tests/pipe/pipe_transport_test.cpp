@@ -2,6 +2,7 @@
 #include "platform/os/named_pipe.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
+#include "support/test_pipe_name.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(PipeTransportTest, ANewNameTakesEffectOnlyAfterTheHandleIsClosed)
 
 TEST_F(PipeTransportTest, WithoutAServerEveryCommandFailsWith230UntilOneListens)
 {
-    EXPECT_EQ(Transact("\\PIPE\\TARVIK.CMD", "A"), os2::ERROR_BAD_PIPE);
+    EXPECT_EQ(Transact(kTestPipeName, "A"), os2::ERROR_BAD_PIPE);
     EXPECT_EQ(Transact("not a pipe name", "A"), os2::ERROR_BAD_PIPE);
     EXPECT_FALSE(pipe.IsOpen());
     EXPECT_EQ(reply, "untouched");

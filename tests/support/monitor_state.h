@@ -3,13 +3,10 @@
 // default, every column shown, and both channel samples as start-up leaves them.
 #include "config/program_state.h"
 #include "monitor/list_columns.h"
+#include "support/test_pipe_name.h"
 
 #include <cstdio>
 #include <string_view>
-
-// The program's default pipe name, on which ScriptedPipeServer and the simulated server listen
-// unless a test names another one.
-inline constexpr const char* kTestPipeName = "\\PIPE\\TARVIK.CMD";
 
 inline void SetPipeName(Settings& settings, std::string_view name)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built programs as a user would: arguments in, exit status and output back.
 #include "support/temp_dir.h"
+#include "support/test_pipe_name.h"
 
 #include <sys/types.h>
 
@@ -52,7 +53,7 @@ private:
 class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> arguments = {},
-                        std::string pipeName = "\\PIPE\\TARVIK.CMD");
+                        std::string pipeName = kTestPipeName);
     bool Listening() const { return listening_; }
     const std::string& SocketPath() const { return socketPath_; }
     BackgroundProgram& Program() { return program_; }

@@ -3,6 +3,8 @@
 // reply (or a default one, "OK", when none is queued), or through a responder function when one is
 // given, and logs the exact bytes of every request. It listens on the socket of a pipe name in the
 // current pipe root (use it with a TempPipeRoot); each connection is served on a thread of its own.
+#include "support/test_pipe_name.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -33,7 +35,7 @@ public:
     using Responder = std::function<Reply(std::string_view request)>;
 
     // logRequests false keeps no log (for long benchmark runs).
-    explicit ScriptedPipeServer(std::string pipeName = "\\PIPE\\TARVIK.CMD", bool logRequests = true);
+    explicit ScriptedPipeServer(std::string pipeName = kTestPipeName, bool logRequests = true);
     // Every answer comes from the responder; the script and the default reply are not used.
     ScriptedPipeServer(std::string pipeName, Responder responder, bool logRequests = true);
     ~ScriptedPipeServer();

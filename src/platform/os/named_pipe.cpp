@@ -17,8 +17,8 @@
 
 namespace {
 
-// Handles are not file descriptors: a descriptor number comes back at once after a close, and
-// the monitor tells "the pipe was reopened" by a change of the handle value.
+// Handles are not file descriptors: a descriptor number comes back at once after a close, so a
+// stale handle could act on a socket opened later. A handle value is never given out twice.
 struct OpenPipe {
     int fd = -1;
     std::chrono::milliseconds timeout{-1};  // what SO_RCVTIMEO/SO_SNDTIMEO hold now; -1: not set

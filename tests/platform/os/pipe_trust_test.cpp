@@ -76,8 +76,9 @@ os2::Result OpenAndClose(std::string_view name)
 {
     HPIPE pipe = 0;
     const os2::Result result = DosOpen(name, &pipe);
-    if (result == os2::NO_ERROR)
-        DosClose(pipe);
+    if (result == os2::NO_ERROR) {
+        EXPECT_EQ(DosClose(pipe), 0u);
+    }
     return result;
 }
 
