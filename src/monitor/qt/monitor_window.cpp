@@ -527,11 +527,12 @@ void MonitorWindow::DisplayHelp(std::uint16_t panel)
         Help()->DisplayHelp(panel);
 }
 
-int MonitorWindow::RunPipeNameDialog() { return ::RunPipeNameDialog(dialog_, state_.settings, Help()); }
+int MonitorWindow::RunPipeNameDialog() { return static_cast<int>(::RunPipeNameDialog(dialog_, state_.settings, Help())); }
 
 int MonitorWindow::RunProductInfoDialog()
 {
-    return ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help());
+    return static_cast<int>(
+        ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help()));
 }
 
 CallLogWindow* MonitorWindow::CallLog() const { return callLog_; }
