@@ -68,7 +68,7 @@ void BM_SettingsLoadAndSaveLarge(benchmark::State& state)
     const std::string path = WriteLargeProfile(dir, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Settings settings;
-        if (SettingsLoad(settings, path) != 1 || SettingsSave(settings, path) != 1)
+        if (SettingsLoad(settings, path) != 1 || !SettingsSave(settings, path))
             state.SkipWithError("the settings were not loaded and saved");
     }
 }

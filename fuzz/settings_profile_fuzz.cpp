@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckFitsTheScreen(*placement);
 
     Settings saved = loaded;
-    FUZZ_CHECK(SettingsSave(saved, ScratchFilePath()) == 1);
+    FUZZ_CHECK(SettingsSave(saved, ScratchFilePath()));
     Settings reloaded;
     FUZZ_CHECK(SettingsLoad(reloaded, ScratchFilePath()) == 1);
     FUZZ_CHECK(SameSettings(reloaded, saved));

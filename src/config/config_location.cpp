@@ -38,13 +38,15 @@ bool IsProgramsOwnLocation(const ConfigLocation& location)
     return config.drive == program.drive && config.directory == program.directory;
 }
 
+// A shared profile that cannot be written does not keep the monitor from starting with the
+// profile it has just proved writable: these two results are dropped on purpose.
 void UpdateIniPath(const ConfigLocation& location)
 {
     if (!IsProgramsOwnLocation(location)) {
-        PrfWriteProfileString(HINI_PROFILE, kSharedProfileApplication, kIniPathKey,
-                              location.configDirectory.c_str());
+        (void)PrfWriteProfileString(HINI_PROFILE, kSharedProfileApplication, kIniPathKey,
+                                    location.configDirectory.c_str());
     } else if (SharedProfileHoldsIniPath()) {
-        PrfWriteProfileString(HINI_PROFILE, kSharedProfileApplication, nullptr, nullptr);
+        (void)PrfWriteProfileString(HINI_PROFILE, kSharedProfileApplication, nullptr, nullptr);
     }
 }
 
@@ -87,7 +89,7 @@ ConfigOutcome SettleConfiguration(Settings& settings, ConfigLocation& location,
     SettingsLoadDefaults(settings);
     SettingsLoad(settings, location.configFilePath);
 
-    while (SettingsSave(settings, location.configFilePath) == 0) {
+    while (!SettingsSave(settings, location.configFilePath)) {
         if (!runDialog || runDialog(location) != 1)
             return ConfigOutcome::cancelled;
     }

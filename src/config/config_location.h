@@ -32,7 +32,8 @@ std::string DirectoryOfFailedProfile(const ConfigLocation& location);
 // profile moves to its drive and directory, keeping its base name and extension.
 void TakeChosenDirectory(ConfigLocation& location, const std::string& typed);
 
-// One pass of the path dialog: returns 1 (OK, location changed) or 2 (cancelled or closed).
+// One pass of the path dialog: returns 1 (OK, location changed) or 2 (cancelled or closed), the
+// numbers of the dialog's DialogResult (dialogs/, a layer above this one).
 using ConfigPathDialogPass = std::function<int(ConfigLocation& location)>;
 
 enum class ConfigOutcome { settled, cancelled };

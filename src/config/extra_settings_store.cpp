@@ -20,12 +20,12 @@ std::uint32_t QueryUnsigned(HINI hini, const char* application, const char* key)
     return value > 0 ? static_cast<std::uint32_t>(value) : 0;
 }
 
-bool WriteFlag(HINI hini, const char* application, const char* key, bool value)
+[[nodiscard]] bool WriteFlag(HINI hini, const char* application, const char* key, bool value)
 {
     return PrfWriteProfileString(hini, application, key, value ? "TRUE" : "FALSE");
 }
 
-bool WriteNumber(HINI hini, const char* application, const char* key, std::int64_t value)
+[[nodiscard]] bool WriteNumber(HINI hini, const char* application, const char* key, std::int64_t value)
 {
     return PrfWriteProfileString(hini, application, key, std::to_string(value).c_str());
 }
@@ -58,15 +58,17 @@ ExtraSettings LoadExtraSettings(const std::string& path)
     return extras;
 }
 
-bool SaveExtraSettings(const ExtraSettings& extras, const std::string& path)
+SaveResult SaveExtraSettings(const ExtraSettings& extras, const std::string& path)
 {
     const ProfileSession profile(path);
     if (profile.handle() == 0)
-        return false;
+        return SaveResult::FailedWithErrno();
     for (const FlagKey& flag : kExtraFlags)
         if (!WriteFlag(profile.handle(), kExtrasApplication, flag.key, extras.*flag.field))
-            return false;
-    return WriteNumber(profile.handle(), kExtrasApplication, "DailyCostLimit", extras.dailyCostLimit);
+            return SaveResult::FailedWithErrno();
+    if (!WriteNumber(profile.handle(), kExtrasApplication, "DailyCostLimit", extras.dailyCostLimit))
+        return SaveResult::FailedWithErrno();
+    return SaveResult::Saved();
 }
 
 CostDayRecord LoadCostDay(const std::string& path)
@@ -94,11 +96,11 @@ CostDayRecord LoadCostDay(const std::string& path)
     return record;
 }
 
-bool SaveCostDay(const CostDayRecord& record, const std::string& path)
+SaveResult SaveCostDay(const CostDayRecord& record, const std::string& path)
 {
     const ProfileSession profile(path);
     if (profile.handle() == 0)
-        return false;
+        return SaveResult::FailedWithErrno();
     const HINI hini = profile.handle();
     std::string names;
     for (const std::string& name : record.autodialSwitchedOff) {
@@ -109,12 +111,14 @@ bool SaveCostDay(const CostDayRecord& record, const std::string& path)
         !WriteNumber(hini, kCostDayApplication, "Costs", record.closedCosts) ||
         !WriteFlag(hini, kCostDayApplication, "Warned", record.warned) ||
         !WriteFlag(hini, kCostDayApplication, "Reached", record.reached))
-        return false;
+        return SaveResult::FailedWithErrno();
     if (names.empty()) {
         // No key for nobody; removing a key that is not there may report nothing written.
-        PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", nullptr, 0);
-        return true;
+        (void)PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", nullptr, 0);
+        return SaveResult::Saved();
     }
-    return PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", names.data(),
-                               static_cast<std::uint32_t>(names.size()));
+    if (!PrfWriteProfileData(hini, kCostDayApplication, "AutodialOff", names.data(),
+                             static_cast<std::uint32_t>(names.size())))
+        return SaveResult::FailedWithErrno();
+    return SaveResult::Saved();
 }

@@ -108,7 +108,7 @@ void LoadRow(HINI profile, const SettingsRow& row, Settings& settings)
     }
 }
 
-bool SaveRow(HINI profile, const SettingsRow& row, Settings& settings)
+[[nodiscard]] bool SaveRow(HINI profile, const SettingsRow& row, Settings& settings)
 {
     switch (row.type & 0xFF) {
     case kSettingBoolean:
@@ -160,16 +160,16 @@ void SettingsLoadDefaults(Settings& settings)
         LoadRow(0, row, settings);
 }
 
-int SettingsSave(Settings& settings, const std::string& path)
+SaveResult SettingsSave(Settings& settings, const std::string& path)
 {
     const ProfileSession profile(path);
     if (profile.handle() == 0)
-        return 0;
+        return SaveResult::FailedWithErrno();
     settings.versionMajor = 1;
     settings.versionMinor = 0;
     for (const auto& row : SettingsTable) {
         if (!SaveRow(profile.handle(), row, settings))
-            return 0;
+            return SaveResult::FailedWithErrno();
     }
-    return 1;
+    return SaveResult::Saved();
 }

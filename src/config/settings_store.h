@@ -1,6 +1,7 @@
 #pragma once
 // Loading and saving Settings through one table that names, for every field, its profile
 // application and key, how it is stored and its default. Loader and saver walk the same rows.
+#include "config/save_result.h"
 #include "config/settings.h"
 
 #include <array>
@@ -43,6 +44,7 @@ int SettingsLoad(Settings& settings, const std::string& path);
 // Every field as a new, empty profile gives it: each row's default, zeros for the blocks.
 void SettingsLoadDefaults(Settings& settings);
 
-// Sets the version to 1.0 and writes every row, in table order. Returns 1 when all were written,
-// 0 when the profile cannot be opened or a write fails; the rows after a failed one are not tried.
-int SettingsSave(Settings& settings, const std::string& path);
+// Sets the version to 1.0 and writes every row, in table order. Saved when all were written; a
+// failure, with its errno, when the profile cannot be opened or a write fails; the rows after a
+// failed one are not tried.
+[[nodiscard]] SaveResult SettingsSave(Settings& settings, const std::string& path);

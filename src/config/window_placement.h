@@ -37,7 +37,7 @@ struct WindowPlacement {
     std::string fontNameSize() const;
     // Stores text and zero-fills the rest of the 64 bytes. false (and nothing written) when the
     // text is longer than 63 characters or holds a zero byte.
-    bool setFontNameSize(std::string_view text);
+    [[nodiscard]] bool setFontNameSize(std::string_view text);
     void clearFontNameSize();
 
     SwpRecord swp() const;

@@ -1,8 +1,11 @@
 #include "config/extra_settings_store.h"
 #include "config/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -12,7 +15,7 @@ TEST(ExtraSettingsStore, AnOlderProfileLoadsTheDefaultsAndKeepsItsOwnApplication
     const std::string path = dir.file("TARVIKRM.INI");
     Settings settings;
     SettingsLoadDefaults(settings);
-    ASSERT_EQ(SettingsSave(settings, path), 1);
+    ASSERT_TRUE(SettingsSave(settings, path));
     EXPECT_EQ(LoadExtraSettings(path), ExtraSettings{});
     EXPECT_EQ(LoadCostDay(path), CostDayRecord{});
 
@@ -55,6 +58,17 @@ TEST(ExtraSettingsStore, AnUnreadableProfileGivesTheDefaults)
     TempDir dir;
     EXPECT_EQ(LoadExtraSettings(dir.path()), ExtraSettings{});  // a directory
     EXPECT_FALSE(SaveExtraSettings(ExtraSettings{}, dir.path()));
+}
+
+TEST(ExtraSettingsStore, AFailedSaveGivesTheReasonOfTheFailure)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("regular"), "");
+    EXPECT_EQ(SaveExtraSettings(ExtraSettings{}, dir.path()).error(), EISDIR);
+    EXPECT_EQ(SaveCostDay(CostDayRecord{}, dir.path()).error(), EISDIR);
+    EXPECT_EQ(SaveExtraSettings(ExtraSettings{}, dir.file("regular/p.ini")).error(), ENOTDIR);
+    EXPECT_EQ(SaveCostDay(CostDayRecord{}, dir.file("regular/p.ini")).error(), ENOTDIR);
+    EXPECT_TRUE(SaveCostDay(CostDayRecord{}, dir.file("p.ini")).saved());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -91,7 +92,7 @@ TEST(SettingsStore, NewProfileGivesEveryDefaultAndSavesThemReadably)
     EXPECT_EQ(s.productInfoPlacement.bytes, kZeroPlacement.bytes);
     EXPECT_EQ(s.pipeDialogPlacement.bytes, kZeroPlacement.bytes);
 
-    ASSERT_EQ(SettingsSave(s, path), 1);
+    ASSERT_TRUE(SettingsSave(s, path));
     EXPECT_EQ(s.versionMajor, 1);
     EXPECT_EQ(s.versionMinor, 0);
 
@@ -260,7 +261,7 @@ TEST(SettingsStore, SaveWritesVersionOneZeroAndEveryFieldReadsBack)
     s.mainPlacement.bytes.fill(0x11);
     s.productInfoPlacement.bytes.fill(0x22);
     s.pipeDialogPlacement.bytes[119] = 0xFF;
-    ASSERT_EQ(SettingsSave(s, path), 1);
+    ASSERT_TRUE(SettingsSave(s, path));
     EXPECT_EQ(s.versionMajor, 1);
     EXPECT_EQ(s.versionMinor, 0);
     EXPECT_EQ(Query(path, "Version", "Major"), "1");
@@ -278,7 +279,7 @@ TEST(SettingsStore, AFieldThatLostItsTerminatingZeroSavesAt259Characters)
     const std::string path = dir.file("p.ini");
     Settings s;
     std::memset(s.pipeName, 'x', sizeof s.pipeName);
-    ASSERT_EQ(SettingsSave(s, path), 1);
+    ASSERT_TRUE(SettingsSave(s, path));
     EXPECT_EQ(Query(path, "Settings", "Pipe"), std::string(259, 'x'));
 }
 
@@ -293,8 +294,41 @@ TEST(SettingsStore, AProfileThatCannotBeOpenedChangesNothing)
         const std::string before = Snapshot(s);
         EXPECT_EQ(SettingsLoad(s, path), 0);
         EXPECT_EQ(Snapshot(s), before);
-        EXPECT_EQ(SettingsSave(s, path), 0);
+        EXPECT_FALSE(SettingsSave(s, path));
         EXPECT_EQ(Snapshot(s), before);
+    }
+}
+
+TEST(SettingsStore, AFailedSaveGivesTheReasonOfTheFailure)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("regular"), "");
+    const struct {
+        std::string path;
+        int error;
+    } unopened[] = {
+        {dir.file("regular/p.ini"), ENOTDIR},
+        {dir.file("missing/p.ini"), ENOENT},
+        {dir.path(), EISDIR},
+    };
+    for (const auto& c : unopened) {
+        SCOPED_TRACE(c.path);
+        Settings s;
+        const SaveResult result = SettingsSave(s, c.path);
+        EXPECT_FALSE(result.saved());
+        EXPECT_EQ(result.error(), c.error);
+        EXPECT_EQ(result.Reason(), std::strerror(c.error));
+    }
+
+    // A write that fails part-way.
+    const std::string path = dir.file("p.ini");
+    Settings s;
+    const SaveResult first = SettingsSave(s, path);
+    ASSERT_TRUE(first.saved());
+    EXPECT_EQ(first.error(), 0);
+    {
+        FileSizeLimit limit(10);
+        EXPECT_EQ(SettingsSave(s, path).error(), EFBIG);
     }
 }
 
@@ -321,7 +355,7 @@ TEST(SettingsStore, SaveIntoAWriteProtectedProfileFailsAndLeavesTheFile)
         Settings s;
         EXPECT_EQ(SettingsLoad(s, path), 1) << "a profile that cannot be written still loads";
         EXPECT_EQ(s.versionMajor, 3);
-        EXPECT_EQ(SettingsSave(s, path), 0);
+        EXPECT_FALSE(SettingsSave(s, path));
         ::chmod(fault.target(dir, path), 0755);
         EXPECT_EQ(ReadFileBytes(path), before);
     }
@@ -337,7 +371,7 @@ TEST(SettingsStore, SaveStopsAtTheFirstRowThatCannotBeWritten)
     ASSERT_EQ(SettingsLoad(s, path), 1);
     s.pipeDialogPlacement.bytes.fill(0xA1);
     s.productInfoPlacement.bytes.fill(0xA1);
-    ASSERT_EQ(SettingsSave(s, path), 1);
+    ASSERT_TRUE(SettingsSave(s, path));
     const HINI profile = PrfOpenProfile(path);
     ASSERT_TRUE(PrfWriteProfileData(profile, "Window", "Main", nullptr, 0));
     PrfCloseProfile(profile);
@@ -348,7 +382,7 @@ TEST(SettingsStore, SaveStopsAtTheFirstRowThatCannotBeWritten)
     s.productInfoPlacement.bytes.fill(0xB2);
     {
         FileSizeLimit limit(ReadFileBytes(path).size() + 50);
-        EXPECT_EQ(SettingsSave(s, path), 0);
+        EXPECT_FALSE(SettingsSave(s, path));
     }
     EXPECT_EQ(Query(path, "Settings", "Always on top"), "FALSE") << "rows before it are written";
     EXPECT_EQ(Query(path, "Window", "Main"), "<missing>");

@@ -2,6 +2,7 @@
 // and what it leaves in its configuration file.
 #include "support/file_bytes.h"
 #include "support/program_runner.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -100,6 +103,50 @@ TEST_F(TarvikrmProgram, ASaveBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
     EXPECT_EQ(ReadProfile(), before);
     for (const auto& entry : fs::directory_iterator(dir_.path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".tarvikrm.INI.")) << entry.path();
+}
+
+// A save that fails at the end is said on standard error, one line for each, with the file and
+// the reason; the program ends as it always does. The configuration lives in a directory of its
+// own (the shared profile's "INIPath"), which becomes a file while the monitor runs: a fault that
+// stops the superuser as well.
+TEST_F(TarvikrmProgram, ASaveThatFailsAtTheEndIsSaidOnStandardError)
+{
+    const std::string config = dir_.file("cfg");
+    const std::string profile = config + "/tarvikrm.INI";
+    fs::create_directories(config);
+    fs::create_directories(pipeRoot_.configHome() + "/tarvikrm");
+    WriteFileBytes(pipeRoot_.configHome() + "/tarvikrm/user-profile.ini", "[TARVIKRM]\nINIPath=" + config + "/\n");
+    const ScopedEnv locale("LC_ALL", "C.UTF-8");  // the reason in the words of this process's strerror
+    const std::string log = dir_.file("requests");
+    SimProcess sim({"--log", log});
+    ASSERT_TRUE(sim.Listening());
+
+    {
+        BackgroundProgram monitor;
+        ASSERT_TRUE(monitor.Start(program_, {}));
+        ASSERT_TRUE(WaitForText(log, "CHANNELSTATUS")) << ReadFileBytes(log);
+        const ProgramResult result = monitor.Stop(SIGTERM);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("nicht speichern"), std::string::npos) << "saves that work say nothing\n"
+                                                                         << result.err;
+        ASSERT_NE(ReadFileBytes(profile).find("[Settings]"), std::string::npos) << "the profile is there";
+    }
+
+    const std::size_t heard = ReadFileBytes(log).size();
+    BackgroundProgram monitor;
+    ASSERT_TRUE(monitor.Start(program_, {}));
+    ASSERT_TRUE(WaitForText(log, "CHANNELSTATUS", heard)) << ReadFileBytes(log);
+    fs::remove_all(config);
+    WriteFileBytes(config, "a file now\n");
+    const ProgramResult result = monitor.Stop(SIGTERM);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.termSignal, 0);
+    for (const std::string what : {"die Konfiguration", "die Einstellungen", "die Kosten des Tages"}) {
+        const std::string line =
+            "tarvikrm: kann " + what + " nicht speichern: " + profile + ": " + std::strerror(ENOTDIR) + "\n";
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "is not in\n" << result.err;
+    }
+    EXPECT_EQ(ReadFileBytes(config), "a file now\n");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ int main(int argc, char** argv)
     RunMarker runMarker;
     switch (runMarker.OpenOrCreate()) {
     case RunMarkerStatus::anotherRuns:
-        runMarker.SwitchToRunning();
+        // Whether the running monitor heard it or not, this start ends without a word.
+        (void)runMarker.SwitchToRunning();
         return 0;
     case RunMarkerStatus::unguarded:
         std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
             dialog->close();
     });
     const ConfigOutcome configuration = SettleConfiguration(state.settings, location, [&](ConfigLocation& at) {
-        return RunConfigPathDialog(at, programWindowData->helpInstance);
+        return static_cast<int>(RunConfigPathDialog(at, programWindowData->helpInstance));
     });
     if (configuration == ConfigOutcome::cancelled)
         return 0;
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
 
     signalBridge.SetHandler(nullptr);
     monitor->Controller().Requests().Stop();
-    SettingsSave(state.settings, state.configFilePath);
+    SayWhenNotSaved(SettingsSave(state.settings, state.configFilePath), "die Konfiguration", state.configFilePath);
     extras->Save();
     switchListener.reset();
     runMarker.Release();

@@ -41,7 +41,8 @@ DesktopExtras::DesktopExtras(ProgramState& state, MonitorWindow& monitor, Option
     MonitorController& controller = monitor_.Controller();
     LineWatch::Hooks hooks;
     hooks.switchAutodialOff = [&controller](const std::string& user) { controller.SwitchAutodialOff(user); };
-    hooks.saveCostDay = [this](const CostDayRecord& record) { SaveCostDay(record, state_.configFilePath); };
+    // A count that cannot be written now is written again with its next change and at the end.
+    hooks.saveCostDay = [this](const CostDayRecord& record) { (void)SaveCostDay(record, state_.configFilePath); };
     watch_ = std::make_unique<LineWatch>(
         state_.extras, *notifier, [&controller](std::int32_t code) { return controller.CapiText(code); },
         std::move(hooks));
@@ -102,22 +103,25 @@ std::string DesktopExtras::CostStatus() const
     return CostFiguresText(figures);
 }
 
-int DesktopExtras::RunSettingsDialog()
+DialogResult DesktopExtras::RunSettingsDialog()
 {
     ExtraSettings edited = state_.extras;
-    const int result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help());
-    if (result != 1)
+    const DialogResult result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help());
+    if (result != DialogResult::ok)
         return result;
     const bool limitChanged = edited.dailyCostLimit != state_.extras.dailyCostLimit;
     state_.extras = edited;
     if (limitChanged)
         watch_->LimitChanged();
-    SaveExtraSettings(state_.extras, state_.configFilePath);
+    // Settings that cannot be written now are written again at the end, which says a failure.
+    (void)SaveExtraSettings(state_.extras, state_.configFilePath);
     return result;
 }
 
 void DesktopExtras::Save()
 {
-    SaveExtraSettings(state_.extras, state_.configFilePath);
-    SaveCostDay(watch_->CostLimit().Record(), state_.configFilePath);
+    SayWhenNotSaved(SaveExtraSettings(state_.extras, state_.configFilePath), "die Einstellungen",
+                    state_.configFilePath);
+    SayWhenNotSaved(SaveCostDay(watch_->CostLimit().Record(), state_.configFilePath), "die Kosten des Tages",
+                    state_.configFilePath);
 }

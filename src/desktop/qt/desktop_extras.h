@@ -3,6 +3,7 @@
 // tray), the notifications, the daily cost limit and the settings dialog that steers them. It
 // follows the window's polls and keeps its settings and the day's count in the profile.
 #include "desktop/line_watch.h"
+#include "dialogs/dialog_result.h"
 
 #include <functional>
 #include <memory>
@@ -28,9 +29,10 @@ public:
     DesktopExtras(const DesktopExtras&) = delete;
     DesktopExtras& operator=(const DesktopExtras&) = delete;
 
-    // The settings dialog (command 284); 1 when OK stored new settings.
-    int RunSettingsDialog();
-    // Writes the settings and the day's count to the profile.
+    // The settings dialog (command 284); ok when OK stored new settings.
+    DialogResult RunSettingsDialog();
+    // Writes the settings and the day's count to the profile, for the shutdown: a write that
+    // fails is said on standard error (SayWhenNotSaved).
     void Save();
 
     MonitorTray* Tray() const { return tray_.get(); }

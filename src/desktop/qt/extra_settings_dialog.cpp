@@ -71,8 +71,8 @@ void ExtraSettingsDialog::Command(std::uint16_t id)
     }
 }
 
-int RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
-                           HelpInstance* helpInstance)
+DialogResult RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
+                                    HelpInstance* helpInstance)
 {
     return RunSecondaryDialog(new ExtraSettingsDialog(extras, costStatus, helpInstance, window));
 }

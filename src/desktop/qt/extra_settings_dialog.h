@@ -26,6 +26,6 @@ private:
     QLineEdit* limit_ = nullptr;
 };
 
-// Opens the dialog from window and runs it modally: 1 for OK, 2 otherwise.
-int RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
-                           HelpInstance* helpInstance);
+// Opens the dialog from window and runs it modally: ok for OK, cancelled otherwise.
+DialogResult RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
+                                    HelpInstance* helpInstance);

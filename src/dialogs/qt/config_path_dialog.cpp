@@ -72,10 +72,10 @@ ConfigPathDialog* OpenConfigPathDialog(ConfigLocation& location, HelpInstance* h
     return dialog;
 }
 
-int RunConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
+DialogResult RunConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance)
 {
     // Closing the window ends the dialog through the dialog services, which also schedule its
     // deletion; deleting it here drops that.
     const std::unique_ptr<ConfigPathDialog> dialog(OpenConfigPathDialog(location, helpInstance));
-    return dialog->exec() == 1 ? 1 : DID_CANCEL;
+    return DialogResultOf(dialog->exec());
 }

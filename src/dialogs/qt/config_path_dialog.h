@@ -4,6 +4,7 @@
 // profile's name; Abbruch or closing the window gives up. Escape is a command the dialog
 // ignores. Each pass of the write test makes a new dialog.
 #include "config/config_location.h"
+#include "dialogs/dialog_result.h"
 #include "resources/resources.h"
 
 #include <QDialog>
@@ -35,5 +36,5 @@ private:
 // and returns it.
 ConfigPathDialog* OpenConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance);
 
-// One pass of the write test: a new dialog, run modally. Returns 1 (OK: location changed) or 2.
-int RunConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance);
+// One pass of the write test: a new dialog, run modally. ok (location changed) or cancelled.
+DialogResult RunConfigPathDialog(ConfigLocation& location, HelpInstance* helpInstance);

@@ -76,7 +76,7 @@ void PipeNameDialog::Command(std::uint16_t id)
     }
 }
 
-int RunPipeNameDialog(QWidget* window, Settings& settings, HelpInstance* helpInstance)
+DialogResult RunPipeNameDialog(QWidget* window, Settings& settings, HelpInstance* helpInstance)
 {
     return RunSecondaryDialog(new PipeNameDialog(settings, helpInstance, window));
 }

@@ -24,5 +24,5 @@ private:
     QString beforeEdit_;  // the field's text before the user's latest edit
 };
 
-// Opens the dialog from window and runs it modally: 1 for OK, 2 otherwise.
-int RunPipeNameDialog(QWidget* window, Settings& settings, HelpInstance* helpInstance);
+// Opens the dialog from window and runs it modally: ok for OK, cancelled otherwise.
+DialogResult RunPipeNameDialog(QWidget* window, Settings& settings, HelpInstance* helpInstance);

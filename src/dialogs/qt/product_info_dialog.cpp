@@ -48,8 +48,8 @@ void ProductInfoDialog::Command(std::uint16_t id)
     done(1);
 }
 
-int RunProductInfoDialog(QWidget* window, const std::string& programPath, WindowPlacement& placement,
-                         HelpInstance* helpInstance)
+DialogResult RunProductInfoDialog(QWidget* window, const std::string& programPath, WindowPlacement& placement,
+                                  HelpInstance* helpInstance)
 {
     return RunSecondaryDialog(new ProductInfoDialog(programPath, placement, helpInstance, window));
 }

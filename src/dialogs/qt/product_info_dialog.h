@@ -20,6 +20,6 @@ private:
     WindowPlacement& placement_;
 };
 
-// Opens the dialog from window and runs it modally: 1 for OK, 2 otherwise.
-int RunProductInfoDialog(QWidget* window, const std::string& programPath, WindowPlacement& placement,
-                         HelpInstance* helpInstance);
+// Opens the dialog from window and runs it modally: ok for OK, cancelled otherwise.
+DialogResult RunProductInfoDialog(QWidget* window, const std::string& programPath, WindowPlacement& placement,
+                                  HelpInstance* helpInstance);

@@ -37,11 +37,11 @@ void SecondaryDialog::BeginSetUp(HelpInstance* helpInstance, ResourceId titleStr
 
 QWidget* SecondaryDialog::Control(std::uint16_t id) const { return WindowFromId(this, id); }
 
-int RunSecondaryDialog(SecondaryDialog* dialog)
+DialogResult RunSecondaryDialog(SecondaryDialog* dialog)
 {
     QPointer<SecondaryDialog> alive(dialog);
     dialog->show();
     const int result = dialog->exec();
     delete alive.data();
-    return result;
+    return DialogResultOf(result);
 }

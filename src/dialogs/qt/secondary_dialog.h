@@ -2,6 +2,7 @@
 // What the pipe name and product information dialogs share: a standalone dialog built from its
 // template, modal to the window that opens it, set up through the dialog services, tied to the
 // help instance while it exists, and with its push buttons delivered as commands.
+#include "dialogs/dialog_result.h"
 #include "resources/resources.h"
 
 #include <QDialog>
@@ -29,6 +30,6 @@ protected:
     QWidget* Control(std::uint16_t id) const;
 };
 
-// Shows dialog and runs its modal loop; deletes it afterwards unless closing already did. The
-// dismiss code: 1 OK, 2 cancelled.
-int RunSecondaryDialog(SecondaryDialog* dialog);
+// Shows dialog and runs its modal loop; deletes it afterwards unless closing already did. OK, or
+// cancelled for any other end.
+DialogResult RunSecondaryDialog(SecondaryDialog* dialog);

@@ -527,15 +527,11 @@ void MonitorWindow::DisplayHelp(std::uint16_t panel)
         Help()->DisplayHelp(panel);
 }
 
-DialogResult MonitorWindow::RunPipeNameDialog()
-{
-    return static_cast<DialogResult>(::RunPipeNameDialog(dialog_, state_.settings, Help()));
-}
+DialogResult MonitorWindow::RunPipeNameDialog() { return ::RunPipeNameDialog(dialog_, state_.settings, Help()); }
 
 DialogResult MonitorWindow::RunProductInfoDialog()
 {
-    return static_cast<DialogResult>(
-        ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help()));
+    return ::RunProductInfoDialog(dialog_, state_.programPath, state_.settings.productInfoPlacement, Help());
 }
 
 CallLogWindow* MonitorWindow::CallLog() const { return callLog_; }

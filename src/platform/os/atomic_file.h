@@ -7,7 +7,7 @@
 // Reads a regular file of at most 16 MiB whole. A missing file is created empty when `create` is
 // set, and reads as empty otherwise. Returns false with errno set when the file can be neither
 // read nor created.
-bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
+[[nodiscard]] bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
 
 // Writes the contents to a temporary file beside the target, flushes it to the disk and renames
 // it over the target. A target or directory that is write-protected fails the write (see
@@ -17,7 +17,7 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
 // another's link fails the write with EACCES. The temporary file ".<name>.XXXXXX" is locked
 // (flock) while it is written; temporary files of that pattern that nobody holds locked are what
 // a killed write left, and each write removes them.
-bool ReplaceFileContents(const std::string& path, std::string_view contents);
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::string_view contents);
 
 // A file-size limit (ulimit -f) raises SIGXFSZ, which ends a process in the middle of a write;
 // ignored, the write fails with EFBIG instead and ReplaceFileContents reports it. For the

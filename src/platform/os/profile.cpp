@@ -83,11 +83,13 @@ std::optional<ProfileValue> Lookup(HINI hini, const char* application, const cha
 // Applies a change and writes the profile out; when the file was not written, the change is
 // taken back, so that what the handle reads stays what the file holds. Only the changed key (or
 // application) is kept aside for that: a copy of a large profile on every write would cost more
-// than the write itself.
-bool Write(HINI hini, const char* application, const char* key, std::optional<ProfileValue> value)
+// than the write itself. False with errno set when nothing was written.
+[[nodiscard]] bool Write(HINI hini, const char* application, const char* key, std::optional<ProfileValue> value)
 {
-    if (!application)
+    if (!application) {
+        errno = EINVAL;
         return false;
+    }
     const auto change = [&](ProfileContents& contents) {
         if (!key)
             contents.RemoveApplication(application);
@@ -99,8 +101,10 @@ bool Write(HINI hini, const char* application, const char* key, std::optional<Pr
     std::lock_guard lock(registryMutex);
     if (hini == HINI_PROFILE) {
         const std::string path = SharedProfilePath();
-        if (path.empty())
+        if (path.empty()) {
+            errno = ENOENT;
             return false;
+        }
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         auto shared = ReadSharedProfile();
@@ -110,8 +114,10 @@ bool Write(HINI hini, const char* application, const char* key, std::optional<Pr
         return ReplaceFileContents(path, shared->Text());
     }
     const auto found = openProfiles.find(hini);
-    if (found == openProfiles.end())
+    if (found == openProfiles.end()) {
+        errno = EBADF;
         return false;
+    }
     OpenProfile& open = found->second;
     auto before = open.contents.Take(application, key ? std::optional<std::string_view>(key) : std::nullopt);
     change(open.contents);
@@ -153,8 +159,10 @@ std::string SharedProfilePath()
 
 HINI PrfOpenProfile(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty()) {
+        errno = ENOENT;
         return 0;
+    }
     OpenProfile profile;
     profile.path = FilePathFor(path);
     std::string text;

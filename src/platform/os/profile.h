@@ -18,8 +18,8 @@ std::string SharedProfilePath();
 
 // Opens the profile file at path ('\' taken as '/'), creating it empty when it does not exist.
 // A file that exists but cannot be written opens; then its writes fail. Returns 0 when the file
-// can be neither read nor created.
-HINI PrfOpenProfile(const std::string& path);
+// can be neither read nor created, with errno set.
+[[nodiscard]] HINI PrfOpenProfile(const std::string& path);
 
 // Returns false for a handle that is not open.
 bool PrfCloseProfile(HINI hini);
@@ -45,10 +45,11 @@ bool PrfQueryProfileData(HINI hini, const char* application, const char* key, vo
                          std::uint32_t* bufferLength);
 
 // Stores text under the key. A null text removes the key; a null key removes the whole
-// application with all its keys. True when the file was written.
-bool PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* text);
+// application with all its keys. True when the file was written; false with errno set when not.
+[[nodiscard]] bool PrfWriteProfileString(HINI hini, const char* application, const char* key, const char* text);
 
 // Stores length bytes of data under the key, kept in the file in a hex form. Null data removes
-// the key; a null key removes the whole application. True when the file was written.
-bool PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data,
-                         std::uint32_t length);
+// the key; a null key removes the whole application. True when the file was written; false with
+// errno set when not.
+[[nodiscard]] bool PrfWriteProfileData(HINI hini, const char* application, const char* key, const void* data,
+                                       std::uint32_t length);

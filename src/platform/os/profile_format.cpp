@@ -215,63 +215,72 @@ std::size_t ProfileContents::PositionIn(const Index& index, std::string_view nam
     return found == index.end() ? static_cast<std::size_t>(-1) : found->second;
 }
 
-void ProfileContents::ReindexKeys(std::size_t application)
+void ProfileContents::ReindexKeys(Section& section)
 {
-    Index& index = keyIndex_[application];
-    index.clear();
-    const auto& keys = applications_[application].keys;
+    section.keyIndex.clear();
+    const auto& keys = section.application.keys;
     for (std::size_t at = 0; at < keys.size(); ++at)
-        index.emplace(keys[at].first, at);
+        section.keyIndex.emplace(keys[at].first, at);
 }
 
 void ProfileContents::ReindexApplications()
 {
     applicationIndex_.clear();
-    for (std::size_t at = 0; at < applications_.size(); ++at)
-        applicationIndex_.emplace(applications_[at].name, at);
+    for (std::size_t at = 0; at < sections_.size(); ++at)
+        applicationIndex_.emplace(sections_[at].application.name, at);
+}
+
+std::vector<ProfileApplication> ProfileContents::applications() const
+{
+    std::vector<ProfileApplication> applications;
+    applications.reserve(sections_.size());
+    for (const Section& section : sections_)
+        applications.push_back(section.application);
+    return applications;
 }
 
 const ProfileValue* ProfileContents::Find(std::string_view application, std::string_view key) const
 {
     const std::size_t app = PositionIn(applicationIndex_, application);
-    if (app >= applications_.size())
+    if (app >= sections_.size())
         return nullptr;
-    const std::size_t at = PositionIn(keyIndex_[app], key);
-    return at < applications_[app].keys.size() ? &applications_[app].keys[at].second : nullptr;
+    const Section& section = sections_[app];
+    const std::size_t at = PositionIn(section.keyIndex, key);
+    return at < section.application.keys.size() ? &section.application.keys[at].second : nullptr;
 }
 
 void ProfileContents::Set(std::string_view application, std::string_view key, ProfileValue value)
 {
     std::size_t app = PositionIn(applicationIndex_, application);
-    if (app >= applications_.size()) {
-        app = applications_.size();
-        applications_.push_back({std::string(application), {}});
-        keyIndex_.emplace_back();
-        text_.emplace_back();
+    if (app >= sections_.size()) {
+        app = sections_.size();
+        sections_.emplace_back().application.name = std::string(application);
         applicationIndex_.emplace(std::string(application), app);
     }
-    text_[app].clear();
-    auto& keys = applications_[app].keys;
-    const std::size_t at = PositionIn(keyIndex_[app], key);
+    Section& section = sections_[app];
+    section.text.clear();
+    auto& keys = section.application.keys;
+    const std::size_t at = PositionIn(section.keyIndex, key);
     if (at < keys.size()) {
         keys[at].second = std::move(value);
         return;
     }
-    keyIndex_[app].emplace(std::string(key), keys.size());
+    section.keyIndex.emplace(std::string(key), keys.size());
     keys.emplace_back(std::string(key), std::move(value));
 }
 
 void ProfileContents::RemoveKey(std::string_view application, std::string_view key)
 {
     const std::size_t app = PositionIn(applicationIndex_, application);
-    if (app >= applications_.size())
+    if (app >= sections_.size())
         return;
-    auto& keys = applications_[app].keys;
-    const std::size_t at = PositionIn(keyIndex_[app], key);
+    Section& section = sections_[app];
+    auto& keys = section.application.keys;
+    const std::size_t at = PositionIn(section.keyIndex, key);
     if (at < keys.size()) {
         keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
-        ReindexKeys(app);
-        text_[app].clear();
+        ReindexKeys(section);
+        section.text.clear();
     }
     if (keys.empty())
         RemoveApplication(application);
@@ -280,22 +289,19 @@ void ProfileContents::RemoveKey(std::string_view application, std::string_view k
 void ProfileContents::RemoveApplication(std::string_view application)
 {
     const std::size_t app = PositionIn(applicationIndex_, application);
-    if (app >= applications_.size())
+    if (app >= sections_.size())
         return;
-    applications_.erase(applications_.begin() + static_cast<std::ptrdiff_t>(app));
-    keyIndex_.erase(keyIndex_.begin() + static_cast<std::ptrdiff_t>(app));
-    text_.erase(text_.begin() + static_cast<std::ptrdiff_t>(app));
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(app));
     ReindexApplications();
 }
 
 void ProfileContents::InsertApplication(std::size_t at, ProfileApplication application)
 {
-    at = std::min(at, applications_.size());
-    const auto offset = static_cast<std::ptrdiff_t>(at);
-    applications_.insert(applications_.begin() + offset, std::move(application));
-    keyIndex_.insert(keyIndex_.begin() + offset, Index{});
-    text_.insert(text_.begin() + offset, std::string());
-    ReindexKeys(at);
+    at = std::min(at, sections_.size());
+    Section section;
+    section.application = std::move(application);
+    ReindexKeys(section);
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(at), std::move(section));
     ReindexApplications();
 }
 
@@ -307,18 +313,19 @@ ProfileContents::Snapshot ProfileContents::Take(std::string_view application,
     if (key)
         snapshot.key = std::string(*key);
     const std::size_t app = PositionIn(applicationIndex_, application);
-    snapshot.applicationExisted = app < applications_.size();
+    snapshot.applicationExisted = app < sections_.size();
     if (!snapshot.applicationExisted)
         return snapshot;
     snapshot.applicationAt = app;
+    const Section& section = sections_[app];
     if (!key) {
-        snapshot.whole = applications_[app];
+        snapshot.whole = section.application;
         return snapshot;
     }
-    const std::size_t at = PositionIn(keyIndex_[app], *key);
-    if (at < applications_[app].keys.size()) {
+    const std::size_t at = PositionIn(section.keyIndex, *key);
+    if (at < section.application.keys.size()) {
         snapshot.keyAt = at;
-        snapshot.value = applications_[app].keys[at].second;
+        snapshot.value = section.application.keys[at].second;
     }
     return snapshot;
 }
@@ -329,24 +336,25 @@ void ProfileContents::Restore(Snapshot snapshot)
         RemoveApplication(snapshot.application);
         return;
     }
-    std::size_t app = PositionIn(applicationIndex_, snapshot.application);
+    const std::size_t app = PositionIn(applicationIndex_, snapshot.application);
     if (!snapshot.key) {
-        if (app < applications_.size())
+        if (app < sections_.size())
             RemoveApplication(snapshot.application);
         if (snapshot.whole)
             InsertApplication(snapshot.applicationAt, std::move(*snapshot.whole));
         return;
     }
-    if (app >= applications_.size()) {
+    if (app >= sections_.size()) {
         // Removing its only key removed the application: it comes back with that key.
         if (snapshot.value)
             InsertApplication(snapshot.applicationAt,
                               ProfileApplication{snapshot.application, {{*snapshot.key, std::move(*snapshot.value)}}});
         return;
     }
-    auto& keys = applications_[app].keys;
-    const std::size_t at = PositionIn(keyIndex_[app], *snapshot.key);
-    text_[app].clear();
+    Section& section = sections_[app];
+    auto& keys = section.application.keys;
+    const std::size_t at = PositionIn(section.keyIndex, *snapshot.key);
+    section.text.clear();
     if (!snapshot.value) {
         RemoveKey(snapshot.application, *snapshot.key);
     } else if (at < keys.size()) {
@@ -354,7 +362,7 @@ void ProfileContents::Restore(Snapshot snapshot)
     } else {
         const std::size_t put = std::min(snapshot.keyAt, keys.size());
         keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(put), {*snapshot.key, std::move(*snapshot.value)});
-        ReindexKeys(app);
+        ReindexKeys(section);
     }
 }
 
@@ -394,13 +402,13 @@ ProfileContents ParseProfileText(std::string_view text)
 std::string ProfileContents::Text() const
 {
     std::size_t size = 0;
-    for (std::size_t app = 0; app < applications_.size(); ++app) {
-        const ProfileApplication& application = applications_[app];
-        if (application.keys.empty() || !text_[app].empty()) {
-            size += text_[app].size() + 1;
+    for (const Section& section : sections_) {
+        const ProfileApplication& application = section.application;
+        std::string& text = section.text;
+        if (application.keys.empty() || !text.empty()) {
+            size += text.size() + 1;
             continue;
         }
-        std::string& text = text_[app];
         text += '[';
         text += Encode(application.name, Place::Application);
         text += "]\n";
@@ -414,12 +422,12 @@ std::string ProfileContents::Text() const
     }
     std::string out;
     out.reserve(size);
-    for (const std::string& text : text_) {
-        if (text.empty())
+    for (const Section& section : sections_) {
+        if (section.text.empty())
             continue;
         if (!out.empty())
             out += '\n';
-        out += text;
+        out += section.text;
     }
     return out;
 }

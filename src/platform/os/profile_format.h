@@ -35,7 +35,8 @@ public:
     void RemoveKey(std::string_view application, std::string_view key);
     void RemoveApplication(std::string_view application);
 
-    const std::vector<ProfileApplication>& applications() const { return applications_; }
+    // The applications with their keys, in their order: a copy, for checks and tests.
+    std::vector<ProfileApplication> applications() const;
 
     // FormatProfileText. Each application's part of the text is kept until that application
     // changes, so that rewriting a large profile after a small change costs little more than
@@ -64,16 +65,20 @@ private:
     // Name to position in its vector.
     using Index = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
+    // One application, a section of the file, with what is kept beside it.
+    struct Section {
+        ProfileApplication application;  // its name and keys
+        Index keyIndex;                  // each key's position in application.keys
+        mutable std::string text;        // its part of the text; empty: to be made anew
+    };
+
     static std::size_t PositionIn(const Index& index, std::string_view name);
-    void ReindexKeys(std::size_t application);
+    static void ReindexKeys(Section& section);
     void ReindexApplications();
-
-    std::vector<ProfileApplication> applications_;
-    Index applicationIndex_;
-    std::vector<Index> keyIndex_;  // one for each application, in the same order
-    mutable std::vector<std::string> text_;  // each application's text; empty: to be made anew
-
     void InsertApplication(std::size_t at, ProfileApplication application);
+
+    std::vector<Section> sections_;
+    Index applicationIndex_;  // each application's position in sections_
 };
 
 // Reads whatever can be read: lines that make no sense are skipped, a key given twice keeps its

@@ -33,13 +33,13 @@ public:
     // Opens the marker of a running monitor, or creates this process's own. root: empty for
     // RunMarkerRoot(). A failure leaves the reason in Reason(), in the
     // program's language, for the user to read.
-    RunMarkerStatus OpenOrCreate(const std::string& root = {});
+    [[nodiscard]] RunMarkerStatus OpenOrCreate(const std::string& root = {});
     const std::string& Reason() const { return reason_; }
     pid_t RunningPid() const { return runningPid_; }  // anotherRuns: the listener's process
 
     // anotherRuns: the one message that brings the running monitor to the front. Closes the
     // connection; true when the message went out.
-    bool SwitchToRunning();
+    [[nodiscard]] bool SwitchToRunning();
 
     // created: the listening socket (non-blocking) for the event loop to watch; -1 otherwise.
     int ListenSocket() const { return listenFd_; }

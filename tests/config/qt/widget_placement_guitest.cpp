@@ -272,7 +272,7 @@ TEST(SavePlacement, OwnFontAndColoursRoundTripThroughTheBlockAndTheProfile)
     TempDir dir;
     Settings saved;
     saved.mainPlacement = block;
-    ASSERT_EQ(SettingsSave(saved, dir.file("TARVIKRM.INI")), 1);
+    ASSERT_TRUE(SettingsSave(saved, dir.file("TARVIKRM.INI")));
     Settings loaded;
     ASSERT_EQ(SettingsLoad(loaded, dir.file("TARVIKRM.INI")), 1);
     ASSERT_EQ(loaded.mainPlacement.bytes, block.bytes);

@@ -40,8 +40,8 @@ ConfigLocation FailedAt(const std::string& profile)
 
 // Runs one pass of the dialog; act gets the dialog once it is shown and ends it somehow (or
 // not: the pass then ends by closing the window, which counts as a cancel).
-int RunPass(ConfigLocation& location, const std::function<void(ConfigPathDialog&)>& act,
-            HelpInstance* help = nullptr)
+DialogResult RunPass(ConfigLocation& location, const std::function<void(ConfigPathDialog&)>& act,
+                     HelpInstance* help = nullptr)
 {
     bool acted = false;
     QTimer::singleShot(0, [&] {
@@ -55,7 +55,7 @@ int RunPass(ConfigLocation& location, const std::function<void(ConfigPathDialog&
         if (dialog->isVisible())
             QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
     });
-    const int result = RunConfigPathDialog(location, help);
+    const DialogResult result = RunConfigPathDialog(location, help);
     EXPECT_TRUE(acted);
     return result;
 }
@@ -80,30 +80,31 @@ TEST(ConfigPathDialog, OkTakesTheTypedDirectoryAndOnlyOkAndCancelEndIt)
     const struct {
         const char* what;
         std::function<void(ConfigPathDialog&)> act;
-        int result;
+        DialogResult result;
         const char* profile;
         const char* directory;
     } cases[] = {
         {"OK", [](ConfigPathDialog& d) {
              d.Entry()->setText("/home/u/cfg/ANY.INI");
              Click(&d, config_path_control::kOk);
-         }, 1, "/home/u/cfg/tarvikrm.INI", "/home/u/cfg/ANY.INI"},
+         }, DialogResult::ok, "/home/u/cfg/tarvikrm.INI", "/home/u/cfg/ANY.INI"},
         {"Enter presses OK", [](ConfigPathDialog& d) {
              d.Entry()->setText("/home/u/cfg");
              Press(d.Entry(), Qt::Key_Return);
-         }, 1, "/home/u/tarvikrm.INI", "/home/u/cfg"},
+         }, DialogResult::ok, "/home/u/tarvikrm.INI", "/home/u/cfg"},
         {"Abbruch", [](ConfigPathDialog& d) {
              d.Entry()->setText("/elsewhere/");
              Click(&d, config_path_control::kCancel);
-         }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
-        {"closing the window", [](ConfigPathDialog& d) { d.close(); }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
+         }, DialogResult::cancelled, "/srv/ro/tarvikrm.INI", "/srv/ro/"},
+        {"closing the window", [](ConfigPathDialog& d) { d.close(); }, DialogResult::cancelled,
+         "/srv/ro/tarvikrm.INI", "/srv/ro/"},
         {"Escape and other commands do nothing", [](ConfigPathDialog& d) {
              Press(d.Entry(), Qt::Key_Escape);
              d.Command(DID_CANCEL);
              d.Command(1);
              d.Command(1502);
              EXPECT_TRUE(d.isVisible());
-         }, 2, "/srv/ro/tarvikrm.INI", "/srv/ro/"},  // then closed by RunPass
+         }, DialogResult::cancelled, "/srv/ro/tarvikrm.INI", "/srv/ro/"},  // then closed by RunPass
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

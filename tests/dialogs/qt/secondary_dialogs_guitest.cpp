@@ -39,7 +39,7 @@ protected:
         std::snprintf(settings.pipeName, sizeof settings.pipeName, "%s", name.c_str());
     }
     // Runs the dialog modally; act does what the user does once it is open.
-    int Run(const std::function<void(PipeNameDialog&)>& act)
+    DialogResult Run(const std::function<void(PipeNameDialog&)>& act)
     {
         QTimer::singleShot(0, [act] {
             auto* dialog = qobject_cast<PipeNameDialog*>(QApplication::activeModalWidget());
@@ -69,7 +69,7 @@ TEST_F(PipeNameDialogTest, OkStoresTheTypedNameAbbruchAndCloseKeepTheOld)
         const char* what;
         QString typed;
         std::function<void(PipeNameDialog&)> end;
-        int result;
+        DialogResult result;
         const char* stored;
         bool placementSaved;
     };
@@ -77,18 +77,18 @@ TEST_F(PipeNameDialogTest, OkStoresTheTypedNameAbbruchAndCloseKeepTheOld)
     auto abbruch = [](PipeNameDialog& d) { Press(d, pipe_name_control::kCancel); };
     auto close = [](PipeNameDialog& d) { d.close(); };
     const Case cases[] = {
-        {"OK unchanged", "\\PIPE\\TARVIK.CMD", ok, 1, "\\PIPE\\TARVIK.CMD", true},
-        {"OK in other letter case", "\\pipe\\tarvik.cmd", ok, 1, "\\pipe\\tarvik.cmd", true},
-        {"OK changed", "\\PIPE\\OTHER", ok, 1, "\\PIPE\\OTHER", true},
-        {"OK empty", "", ok, 1, "", true},
-        {"Abbruch", "\\PIPE\\OTHER", abbruch, 2, "\\PIPE\\TARVIK.CMD", true},
-        {"closed", "\\PIPE\\OTHER", close, 2, "\\PIPE\\TARVIK.CMD", false},
+        {"OK unchanged", "\\PIPE\\TARVIK.CMD", ok, DialogResult::ok, "\\PIPE\\TARVIK.CMD", true},
+        {"OK in other letter case", "\\pipe\\tarvik.cmd", ok, DialogResult::ok, "\\pipe\\tarvik.cmd", true},
+        {"OK changed", "\\PIPE\\OTHER", ok, DialogResult::ok, "\\PIPE\\OTHER", true},
+        {"OK empty", "", ok, DialogResult::ok, "", true},
+        {"Abbruch", "\\PIPE\\OTHER", abbruch, DialogResult::cancelled, "\\PIPE\\TARVIK.CMD", true},
+        {"closed", "\\PIPE\\OTHER", close, DialogResult::cancelled, "\\PIPE\\TARVIK.CMD", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetName("\\PIPE\\TARVIK.CMD");
         settings.pipeDialogPlacement = WindowPlacement{};
-        const int result = Run([&](PipeNameDialog& dialog) {
+        const DialogResult result = Run([&](PipeNameDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QString("Tarvik Pipename"));
             EXPECT_EQ(dialog.NameField()->text(), QString("\\PIPE\\TARVIK.CMD"));
             EXPECT_EQ(dialog.focusWidget(), dialog.NameField());
@@ -105,13 +105,13 @@ TEST_F(PipeNameDialogTest, OkStoresTheTypedNameAbbruchAndCloseKeepTheOld)
 
 TEST_F(PipeNameDialogTest, EscapeLeavesTheDialogOpen)
 {
-    const int result = Run([](PipeNameDialog& dialog) {
+    const DialogResult result = Run([](PipeNameDialog& dialog) {
         QTest::keyClick(dialog.NameField(), Qt::Key_Escape);
         Flush();
         EXPECT_TRUE(dialog.isVisible());
         Press(dialog, pipe_name_control::kCancel);
     });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, DialogResult::cancelled);
 }
 
 TEST_F(PipeNameDialogTest, TypingStopsAt32CharactersButALongerStoredNameSurvivesOk)

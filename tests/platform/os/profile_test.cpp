@@ -197,7 +197,7 @@ TEST(Profile, QueryStringCutsToTheBufferAndCountsTheZero)
     OpenedProfile profile(dir.file("p.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PrfWriteProfileString(profile, "A", "k", c.stored);
+        ASSERT_TRUE(PrfWriteProfileString(profile, "A", "k", c.stored));
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);
         EXPECT_EQ(PrfQueryProfileString(profile, "A", "k", c.defaultText, buffer, c.bufferLength),
@@ -206,7 +206,7 @@ TEST(Profile, QueryStringCutsToTheBufferAndCountsTheZero)
     }
 
     const char data[] = {'a', '\0', 'b'};
-    PrfWriteProfileData(profile, "A", "k", data, sizeof data);
+    ASSERT_TRUE(PrfWriteProfileData(profile, "A", "k", data, sizeof data));
     char buffer[16];
     EXPECT_EQ(PrfQueryProfileString(profile, "A", "k", nullptr, buffer, sizeof buffer), 2u);
     EXPECT_STREQ(buffer, "a");
@@ -235,7 +235,7 @@ TEST(Profile, QueryIntReadsTheLeadingNumber)
     OpenedProfile profile(dir.file("p.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-        PrfWriteProfileString(profile, "A", "n", c.stored);
+        ASSERT_TRUE(PrfWriteProfileString(profile, "A", "n", c.stored));
         EXPECT_EQ(PrfQueryProfileInt(profile, "A", "n", -42), c.expected);
     }
 }
