@@ -1,67 +1,68 @@
-// How busy the monitor keeps the processor while it watches a server, next to a bare Qt window
-// with a tree view that does nothing at all over the same span. TARVIK_WATCH_SECONDS sets the
-// span of each (10 s unless given). Each reports its share of one processor in percent and how
-// often its main thread woke, the monitor also the ratio to the bare window and its resident
-// memory.
+// How busy the monitor keeps the processor while it watches a server, beside what people run to
+// watch their machine on the same desktop: xosview and gkrellm, started in the same run on the
+// same display, as installed (each samples its own counters at its own pace). All three are
+// measured over the same span by the scheduler's counters of each of their threads. Where those
+// programs are not installed, or there is no X display (offscreen), the monitor is measured alone
+// and the benchmark says so. TARVIK_WATCH_SECONDS sets the span (30 s unless given).
+//
+// The busy and idle runs start the built monitor program as a user does, with a configuration
+// of its own beside it; the run with the "Verlauf" window open shows the window in this process.
+// A bare Qt window in this process is the floor: what a shown window costs that does nothing.
 #include "monitor/qt/monitor_window.h"
 
 #include "bench_support.h"
-#include "gui_bench_support.h"
-#include "pipe/pipe_transport.h"
 #include "config/program_state.h"
+#include "gui_bench_support.h"
+#include "pipe/monitor_protocol.h"
+#include "pipe/command_pipe.h"
+#include "support/file_bytes.h"
 #include "support/program_runner.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "thread_cpu.h"
 
 #include <QMainWindow>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 int WatchSeconds()
 {
     const char* given = std::getenv("TARVIK_WATCH_SECONDS");
-    const int seconds = given ? std::atoi(given) : 10;
-    return seconds > 0 ? seconds : 10;
+    const int seconds = given ? std::atoi(given) : 30;
+    return seconds > 0 ? seconds : 30;
 }
 
-// How often the kernel put this (the main) thread on a processor: every wake-up from the event
-// loop's sleep counts, and on a virtual machine each costs about as much as a small repaint.
-long MainThreadTimeslices()
+// Runs the event loop of this process for the span (the window shown in it keeps working: exit(),
+// unlike quit(), closes no window).
+void RunEventLoopFor(int seconds)
 {
-    std::ifstream schedstat("/proc/thread-self/schedstat");
-    long long onProcessor = 0, waiting = 0, timeslices = 0;
-    schedstat >> onProcessor >> waiting >> timeslices;
-    return static_cast<long>(timeslices);
-}
-
-struct LoopCost {
-    double cpuPercent = 0;       // of one processor
-    double wakeupsPerSecond = 0;  // of the main thread
-};
-
-// What this process uses while the event loop runs for the watch span.
-LoopCost CostOfEventLoop()
-{
-    const int seconds = WatchSeconds();
-    const double before = ProcessCpuSeconds();
-    const long slicesBefore = MainThreadTimeslices();
-    QTimer::singleShot(seconds * 1000, &Application(), [] { QCoreApplication::quit(); });
+    QTimer::singleShot(seconds * 1000, &Application(), [] { QCoreApplication::exit(0); });
     QApplication::exec();
-    return {100.0 * (ProcessCpuSeconds() - before) / seconds,
-            static_cast<double>(MainThreadTimeslices() - slicesBefore) / seconds};
 }
 
-double ResidentMegabytes()
+// Sleeps the span while the measured programs run by themselves.
+void SleepFor(int seconds) { ::sleep(static_cast<unsigned>(seconds)); }
+
+double ResidentMegabytes(pid_t pid)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
@@ -69,80 +70,225 @@ double ResidentMegabytes()
     return 0;
 }
 
-// The reference: a shown main window with a tree view of a few rows, nothing changing.
-LoopCost BareWindowCost()
+std::optional<std::string> InstalledProgram(const std::string& name)
 {
-    static std::optional<LoopCost> measured;
-    if (!measured) {
-        Application();
-        QStandardItemModel model(3, 4);
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 4; ++column)
-                model.setItem(row, column, new QStandardItem(QStringLiteral("item %1.%2").arg(row).arg(column)));
-        }
-        QMainWindow window;
-        auto* tree = new QTreeView;
-        tree->setModel(&model);
-        window.setCentralWidget(tree);
-        window.resize(500, 150);
-        window.show();
-        measured = CostOfEventLoop();
+    const char* path = std::getenv("PATH");
+    std::string directories = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= directories.size();) {
+        const std::size_t end = std::min(directories.find(':', start), directories.size());
+        const std::string candidate = directories.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
     }
-    return *measured;
+    return std::nullopt;
 }
+
+bool OnAnXDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return std::getenv("DISPLAY") && platform && std::string(platform).rfind("xcb", 0) == 0;
+}
+
+// xosview and gkrellm as a user starts them, with a home of their own. gkrellm starts there as
+// after its first start: its settings file is there (empty: every setting as installed), so it
+// shows no introduction window.
+class Neighbours {
+public:
+    struct Running {
+        std::string name;
+        BackgroundProgram program;
+    };
+
+    Neighbours()
+    {
+        if (!OnAnXDisplay()) {
+            missing_ = "no X display (QT_QPA_PLATFORM=xcb and DISPLAY): the monitor alone";
+            return;
+        }
+        ScopedEnv home("HOME", home_.path());
+        std::filesystem::create_directory(home_.file(".gkrellm2"));
+        std::ofstream(home_.file(".gkrellm2/user-config")).flush();
+        for (const char* name : {"xosview", "gkrellm"}) {
+            const std::optional<std::string> path = InstalledProgram(name);
+            if (!path) {
+                missing_ += std::string(missing_.empty() ? "" : ", ") + name + " not installed";
+                continue;
+            }
+            auto& running = running_.emplace_back(std::make_unique<Running>());
+            running->name = name;
+            if (!running->program.Start(*path, {}))
+                running_.pop_back();
+        }
+        if (!missing_.empty())
+            missing_ += " (scripts/setup bench installs it)";
+    }
+
+    const std::vector<std::unique_ptr<Running>>& Programs() const { return running_; }
+    // Empty when both run beside the monitor; else why not.
+    const std::string& Missing() const { return missing_; }
+
+private:
+    TempDir home_;
+    std::vector<std::unique_ptr<Running>> running_;
+    std::string missing_;
+};
+
+void Report(benchmark::State& state, const Neighbours& neighbours, const std::vector<ProcessUse>& uses,
+            pid_t monitorPid)
+{
+    const ProcessUse& monitor = uses[0];
+    state.counters["cpu_percent"] = monitor.cpuPercent;
+    state.counters["tick_cpu_percent"] = monitor.tickCpuPercent;
+    state.counters["wakeups_per_s"] = monitor.wakeupsPerSecond;
+    state.counters["rss_mb"] = ResidentMegabytes(monitorPid);
+    for (std::size_t i = 0; i < neighbours.Programs().size(); ++i) {
+        const std::string& name = neighbours.Programs()[i]->name;
+        const ProcessUse& other = uses[i + 1];
+        if (!other.alive) {
+            state.SetLabel(name + " ended during the run");
+            continue;
+        }
+        state.counters[name + "_cpu_percent"] = other.cpuPercent;
+        state.counters["monitor_per_" + name] = other.cpuPercent > 0 ? monitor.cpuPercent / other.cpuPercent : 0;
+    }
+    if (!neighbours.Missing().empty()) {
+        state.SetLabel(neighbours.Missing());
+        static bool said = false;
+        if (!said)
+            std::fprintf(stderr, "watch benchmarks: %s\n", neighbours.Missing().c_str());
+        said = true;
+    }
+}
+
+std::vector<pid_t> PidsOf(pid_t monitor, const Neighbours& neighbours)
+{
+    std::vector<pid_t> pids{monitor};
+    for (const auto& running : neighbours.Programs())
+        pids.push_back(running->program.Pid());
+    return pids;
+}
+
+// Long enough for every program to have drawn its window and settled into its pace.
+constexpr int kSettleSeconds = 3;
 
 void BM_WatchBareQtWindow(benchmark::State& state)
 {
+    Application();
+    QStandardItemModel model(3, 4);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            model.setItem(row, column, new QStandardItem(QStringLiteral("item %1.%2").arg(row).arg(column)));
+    }
+    QMainWindow window;
+    auto* tree = new QTreeView;
+    tree->setModel(&model);
+    window.setCentralWidget(tree);
+    window.resize(500, 150);
+    window.show();
+    Neighbours neighbours;
+    RunEventLoopFor(kSettleSeconds);
     for (auto _ : state) {
-        const LoopCost bare = BareWindowCost();
-        state.counters["cpu_percent"] = bare.cpuPercent;
-        state.counters["wakeups_per_s"] = bare.wakeupsPerSecond;
+        ThreadCpuSampler sampler(PidsOf(::getpid(), neighbours));
+        RunEventLoopFor(WatchSeconds());
+        Report(state, neighbours, sampler.Stop(), ::getpid());
     }
 }
 BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The monitor as it runs, its own timers and settings, against the simulated server; busy: both
-// channels up; with the traffic history window open beside it, or without.
-void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false)
-{
-    const double bare = BareWindowCost().cpuPercent;
+// The simulated server's users, in its order.
+constexpr const char* kUsers = "Zentrale 0301234567 X.75\nMailbox 069987654 HDLC\nInternet 019231760 PPP\n";
+
+struct WatchedServer {
     TempPipeRoot pipeRoot;
-    SimProcess sim({"--dial-time", "0"});
+    TempDir dir;
+    std::string users = [this] {
+        std::ofstream(dir.file("users")) << kUsers;
+        return dir.file("users");
+    }();
+    std::string log = dir.file("requests");
+    SimProcess sim{{"--dial-time", "0", "--users", users, "--log", log}};
+
+    // Both channels up: the first two users dial.
+    bool ConnectTwo()
+    {
+        ProgramState program;
+        UseDefaultPipe(program);
+        CommandPipe pipe(program.settings.pipeName);
+        return ConnectUser(pipe, "Zentrale", true) == os2::NO_ERROR &&
+               ConnectUser(pipe, "Mailbox", true) == os2::NO_ERROR;
+    }
+};
+
+// The built program, started as a user starts it (its configuration beside its copy), against
+// the simulated server: busy with both channels up, or idle with nothing changing.
+void WatchProgram(benchmark::State& state, bool busy)
+{
+    WatchedServer server;
+    if (!server.sim.Listening() || (busy && !server.ConnectTwo())) {
+        state.SkipWithError("tarviksim did not start");
+        return;
+    }
+    TempDir programDir;
+    const std::string program = programDir.file("tarvikrm");
+    std::filesystem::copy_file(TARVIKRM_PATH, program);
+    std::string pipeSwitch = std::string("-p=") + kTestPipeName;
+    BackgroundProgram monitor;
+    if (!monitor.Start(program, {pipeSwitch}) ||
+        !WaitFor([&] { return ReadFileBytes(server.log).find("CHANNELSTATUS") != std::string::npos; }, 20000)) {
+        state.SkipWithError("the monitor did not start polling");
+        return;
+    }
+    Neighbours neighbours;
+    SleepFor(kSettleSeconds);
+    for (auto _ : state) {
+        ThreadCpuSampler sampler(PidsOf(monitor.Pid(), neighbours));
+        SleepFor(WatchSeconds());
+        const std::vector<ProcessUse> uses = sampler.Stop();
+        if (!uses[0].alive) {
+            state.SkipWithError("the monitor ended during the run");
+            break;
+        }
+        Report(state, neighbours, uses, monitor.Pid());
+    }
+    monitor.Stop(SIGTERM);
+}
+
+void BM_WatchBusySimulator(benchmark::State& state) { WatchProgram(state, true); }
+BENCHMARK(BM_WatchBusySimulator)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Nothing changes on the server: every poll finds the same samples.
+void BM_WatchIdleSimulator(benchmark::State& state) { WatchProgram(state, false); }
+BENCHMARK(BM_WatchIdleSimulator)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Both channels up and the "Verlauf" window open, both charts following every poll: the window
+// in this process, with its own timers and the program's display settings.
+void BM_WatchBusySimulatorWithHistory(benchmark::State& state)
+{
+    WatchedServer server;
+    if (!server.sim.Listening() || !server.ConnectTwo()) {
+        state.SkipWithError("tarviksim did not start");
+        return;
+    }
     ProgramState program;
     UseDefaultPipe(program);
     program.settings.alwaysOnTop = 1;  // as the program starts without a configuration
     Application();
-    auto window = CreateMonitorWindow(program);
-    if (!window || window->Controller().Rows().size() < 2) {
-        state.SkipWithError("no monitor or no users");
+    auto window = CreateMonitorWindow(program, nullptr, nullptr, ServerWaits::inEventLoop);
+    if (!window) {
+        state.SkipWithError("no monitor");
         return;
     }
-    if (busy) {
-        CommandPipe pipe(program.settings.pipeName);  // the simulated server's own users dial
-        (void)ConnectUser(pipe, window->Controller().Rows()[0].name, true);
-        (void)ConnectUser(pipe, window->Controller().Rows()[1].name, true);
-    }
-    if (historyOpen)
-        window->ShowTrafficHistory();
+    window->ShowTrafficHistory();
+    Neighbours neighbours;
+    RunEventLoopFor(kSettleSeconds);
     for (auto _ : state) {
-        const LoopCost cost = CostOfEventLoop();
-        state.counters["cpu_percent"] = cost.cpuPercent;
-        state.counters["wakeups_per_s"] = cost.wakeupsPerSecond;
-        state.counters["ratio_to_bare"] = bare > 0 ? cost.cpuPercent / bare : 0;
-        state.counters["rss_mb"] = ResidentMegabytes();
+        ThreadCpuSampler sampler(PidsOf(::getpid(), neighbours));
+        RunEventLoopFor(WatchSeconds());
+        Report(state, neighbours, sampler.Stop(), ::getpid());
     }
     window.reset();
 }
-
-void BM_WatchBusySimulator(benchmark::State& state) { WatchSimulator(state, true); }
-BENCHMARK(BM_WatchBusySimulator)->Iterations(1)->Unit(benchmark::kSecond);
-
-// The same with the "Verlauf" window open: both charts follow every poll.
-void BM_WatchBusySimulatorWithHistory(benchmark::State& state) { WatchSimulator(state, true, true); }
 BENCHMARK(BM_WatchBusySimulatorWithHistory)->Iterations(1)->Unit(benchmark::kSecond);
-
-// Nothing changes on the server: every poll finds the same samples.
-void BM_WatchIdleSimulator(benchmark::State& state) { WatchSimulator(state, false); }
-BENCHMARK(BM_WatchIdleSimulator)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
