@@ -7,7 +7,6 @@
 #ifdef TARVIK_HAVE_XCB
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -36,26 +35,89 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The root window's properties by which a window manager says that it runs and what it supports.
+struct ManagerAtoms {
+    xcb_atom_t check = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t above = XCB_ATOM_NONE;
+};
+
 // Whether a window manager runs that lists the "above" state among what it supports.
-bool ManagerKeepsAbove(xcb_connection_t* connection, xcb_window_t root)
+bool ManagerKeepsAbove(xcb_connection_t* connection, xcb_window_t root, const ManagerAtoms& atoms)
 {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
-    const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
-    if (check == XCB_ATOM_NONE || supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+    if (atoms.check == XCB_ATOM_NONE || atoms.supported == XCB_ATOM_NONE || atoms.above == XCB_ATOM_NONE)
         return false;
     const ReplyPointer<xcb_get_property_reply_t> manager(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        connection, xcb_get_property(connection, 0, root, atoms.check, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!manager || xcb_get_property_value_length(manager.get()) < 4)
         return false;
-    const ReplyPointer<xcb_get_property_reply_t> atoms(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
-    if (!atoms)
+    const ReplyPointer<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!list)
         return false;
-    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(atoms.get()));
-    const int count = xcb_get_property_value_length(atoms.get()) / static_cast<int>(sizeof(xcb_atom_t));
-    return std::find(list, list + count, above) != list + count;
+    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / static_cast<int>(sizeof(xcb_atom_t));
+    return std::find(supported, supported + count, atoms.above) != supported + count;
 }
+
+// What the window manager supports, asked once and again only when a manager starts, ends or
+// changes what it supports: each of those sets a root property, which the X server reports. A
+// look every few seconds instead would cost five round trips, each waking the program twice.
+class ManagerWatch : public QAbstractNativeEventFilter {
+public:
+    static ManagerWatch& Instance(xcb_connection_t* connection, xcb_window_t root)
+    {
+        static ManagerWatch* instance = [connection, root] {
+            auto* made = new ManagerWatch(connection, root);  // lives as long as the application's filters
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        return *instance;
+    }
+
+    bool KeepsAbove()
+    {
+        if (stale_) {
+            keepsAbove_ = ManagerKeepsAbove(connection_, root_, atoms_);
+            stale_ = false;
+        }
+        return keepsAbove_;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (property->window == root_ && (property->atom == atoms_.check || property->atom == atoms_.supported))
+                stale_ = true;
+        }
+        return false;
+    }
+
+private:
+    ManagerWatch(xcb_connection_t* connection, xcb_window_t root)
+        : connection_(connection), root_(root),
+          atoms_{Atom(connection, "_NET_SUPPORTING_WM_CHECK"), Atom(connection, "_NET_SUPPORTED"),
+                 Atom(connection, "_NET_WM_STATE_ABOVE")}
+    {
+        // Qt watches the root's properties too; what it asked for stays asked for.
+        const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr));
+        const std::uint32_t mask =
+            (attributes ? attributes->your_event_mask : std::uint32_t{0}) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    ManagerAtoms atoms_;
+    bool stale_ = true;
+    bool keepsAbove_ = false;
+};
 
 struct WindowsAbove {
     bool ofOtherPrograms = false;  // viewable ones
@@ -168,14 +230,7 @@ XDisplay CurrentXDisplay()
 
 bool ManagerKeepsAboveNow(const XDisplay& display)
 {
-    // A window manager may start or end while the program runs; asking for it costs round trips.
-    static QDeadlineTimer nextManagerCheck;
-    static bool managerKeepsAbove = false;
-    if (nextManagerCheck.hasExpired()) {
-        managerKeepsAbove = ManagerKeepsAbove(display.connection, display.screen->root);
-        nextManagerCheck.setRemainingTime(10000);
-    }
-    return managerKeepsAbove;
+    return ManagerWatch::Instance(display.connection, display.screen->root).KeepsAbove();
 }
 
 }  // namespace

@@ -15,5 +15,6 @@ void SetStaysOnTop(QWidget* window, bool on);
 void RaiseIfCovered(QWidget* window);
 
 // Whether RaiseIfCovered() can do anything here: an X server where no window manager keeps
-// windows above (looked at again every ten seconds at most).
+// windows above (looked at again whenever a window manager starts, ends or changes what it
+// supports).
 bool RaisingByHandHelps();
