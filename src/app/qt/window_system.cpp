@@ -58,6 +58,12 @@ std::unique_ptr<QApplication> StartWindowSystem(int& argc, char** argv, std::fun
         ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
     if (const auto reason = MissingDisplayReason(environment))
         EndWithoutWindowSystem(*reason);
+    // The window's repaints are small and come back to the same places every second (a lamp, a
+    // meter, a counter). Through shared memory, X would be waited for before each of them could
+    // be drawn again (a round trip that wakes the program twice); sent over the connection, a few
+    // hundred bytes each, they need no answer.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        ::setenv("QT_XCB_NO_MITSHM", "1", 1);
 
     g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     auto application = std::make_unique<QApplication>(argc, argv);
