@@ -6,7 +6,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 
-#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,22 +128,24 @@ void ConnectionListModel::EndRowsReset()
 
 void ConnectionListModel::RowChanged(std::size_t row)
 {
-    // Only the cells that show another value are redrawn; the view repaints the range between.
+    // Only the cells that show another value are redrawn, each run of neighbours at once.
     const auto last = lastShown_.find(row);
     const ConnectionRecord& before = last != lastShown_.end() ? last->second : AsNew(rows_[row]);
-    std::optional<int> first, end;
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        if (SameCell(before, rows_[row], columns_[column].field))
-            continue;
-        if (!first)
+    std::vector<std::pair<int, int>> runs;
+    int first = -1;
+    for (std::size_t column = 0; column <= kColumnCount; ++column) {
+        const bool changed = column < kColumnCount && !SameCell(before, rows_[row], columns_[column].field);
+        if (changed && first < 0)
             first = static_cast<int>(column);
-        end = static_cast<int>(column);
+        if (!changed && first >= 0) {
+            runs.emplace_back(first, static_cast<int>(column) - 1);
+            first = -1;
+        }
     }
     lastShown_[row] = rows_[row];
-    if (!first)
-        return;
     const int r = static_cast<int>(row);
-    Q_EMIT dataChanged(index(r, *first), index(r, *end));
+    for (const auto& [from, to] : runs)
+        Q_EMIT dataChanged(index(r, from), index(r, to));
 }
 
 bool ConnectionListModel::IsUserEntryColumn(ColumnField field)

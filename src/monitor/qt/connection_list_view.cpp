@@ -13,10 +13,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -29,16 +34,18 @@ int RowHeightFor(const QFontMetrics& metrics) { return std::max(metrics.height()
 // row of both panes one height, so that the panes' rows stay side by side.
 class ColumnDelegate : public QStyledItemDelegate {
 public:
-    ColumnDelegate(const ConnectionListModel* model, CellWidths* widths, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model), widths_(widths)
+    ColumnDelegate(const ConnectionListModel* model, CellWidths* widths, PlainTextCells* cells, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), widths_(widths), cells_(cells)
     {
     }
+
+    void SetByStyle(bool byStyle) { byStyle_ = byStyle; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        if (!PaintPlainTextCell(painter, cell)) {
+        if (byStyle_ || !cells_->Paint(painter, cell)) {
             const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
         }
@@ -98,9 +105,15 @@ private:
 
     const ConnectionListModel* model_;
     CellWidths* widths_;
+    PlainTextCells* cells_;
+    bool byStyle_ = false;
 };
 
-// A pane that tells how its cells are drawn, for measuring them.
+// A pane that tells how its cells are drawn, for measuring them, and paints the cells of a
+// repaint itself: the tree view's own painting asks the X server where the mouse pointer is on
+// every paint (for the branch under it, which these panes do not show), and each such round trip
+// wakes the program twice more. Whatever the view draws beyond its cells, it paints itself: the
+// row under the mouse, a drop, an edit, an animation, columns moved out of order.
 class ListPane : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -110,13 +123,16 @@ public:
         initViewItemOption(&option);
         return option;
     }
+    void SetByStyle(bool byStyle) { byStyle_ = byStyle; }
 
 protected:
-    // For a region of several rectangles the view paints every row it touches whole; painted one
-    // rectangle at a time, a poll that changed two rows repaints only their changed cells.
     void paintEvent(QPaintEvent* event) override
     {
         const QRegion& region = event->region();
+        if (!byStyle_ && PaintCells(region))
+            return;
+        // For a region of several rectangles the view paints every row it touches whole; painted
+        // one rectangle at a time, a poll that changed two rows repaints only their changed cells.
         if (region.rectCount() <= 1) {
             QTreeView::paintEvent(event);
             return;
@@ -126,13 +142,140 @@ protected:
             QTreeView::paintEvent(&part);
         }
     }
+
+private:
+    bool PaintsLikeTheView() const
+    {
+        return !underMouse() && state() == NoState && uniformRowHeights() && !alternatingRowColors() &&
+               !header()->sectionsMoved() &&
+               !isFirstColumnSpanned(0, QModelIndex()) && model() && model()->rowCount() > 0;
+    }
+
+    // Where the view would place a cell among the shown columns (QStyleOptionViewItem's
+    // beginning, middle or end), from the shown columns before and after it.
+    QStyleOptionViewItem::ViewItemPosition PositionOf(int column) const
+    {
+        const int count = header()->count();
+        int before = -1, after = -1;
+        for (int c = column - 1; c >= 0 && before < 0; --c)
+            before = isColumnHidden(c) ? -1 : c;
+        for (int c = column + 1; c < count && after < 0; ++c)
+            after = isColumnHidden(c) ? -1 : c;
+        if (count == 1 || (column == 0 && after == -1))
+            return QStyleOptionViewItem::OnlyOne;
+        if (column == 0 || before == -1)
+            return QStyleOptionViewItem::Beginning;
+        if (after == -1)
+            return QStyleOptionViewItem::End;
+        return QStyleOptionViewItem::Middle;
+    }
+
+    // The cells the region touches, each painted once, row by row, as the view's row painting
+    // paints them; false when the view must paint the region itself.
+    bool PaintCells(const QRegion& region)
+    {
+        if (!PaintsLikeTheView())
+            return false;
+        const int rows = model()->rowCount();
+        const int columns = header()->count();
+        int firstShown = -1;
+        for (int c = 0; c < columns && firstShown < 0; ++c)
+            firstShown = isColumnHidden(c) ? -1 : c;
+        const QModelIndex current = currentIndex();
+        if (firstShown < 0 || (current.isValid() && isColumnHidden(current.column())))
+            return false;
+
+        executeDelayedItemsLayout();
+        const QRect firstRow = visualRect(model()->index(0, firstShown));
+        if (firstRow.height() <= 0)
+            return false;
+        std::map<int, std::vector<bool>> cells;  // row: the columns to paint
+        for (const QRect& rect : region) {
+            const int top = std::max(0, (rect.top() - firstRow.top()) / firstRow.height());
+            for (int row = top; row < rows; ++row) {
+                const QRect rowRect = visualRect(model()->index(row, firstShown));
+                if (rowRect.top() > rect.bottom())
+                    break;
+                if (rowRect.bottom() < rect.top())
+                    continue;
+                std::vector<bool>& paint = cells[row];
+                paint.resize(static_cast<std::size_t>(columns));
+                for (int c = 0; c < columns; ++c) {
+                    const int left = columnViewportPosition(c);
+                    if (!isColumnHidden(c) && left <= rect.right() && left + columnWidth(c) > rect.left())
+                        paint[static_cast<std::size_t>(c)] = true;
+                }
+            }
+        }
+        if (cells.empty())
+            return true;
+
+        QPainter painter(viewport());
+        QStyleOptionViewItem base;
+        initViewItemOption(&base);
+        const bool frameFromFirstColumn = !base.showDecorationSelected;
+        base.showDecorationSelected = true;  // whole rows are selected
+        const bool focused = hasFocus();
+        for (const auto& [row, paint] : cells) {
+            const QRect rowRect = visualRect(model()->index(row, firstShown));
+            const QStyle::State rowState = base.state | (row + 1 < rows ? QStyle::State_Sibling : QStyle::State_None);
+            for (int c = 0; c < columns; ++c) {
+                if (!paint[static_cast<std::size_t>(c)])
+                    continue;
+                const QModelIndex index = model()->index(row, c);
+                QStyleOptionViewItem cell = base;
+                cell.rect = QRect(columnViewportPosition(c), rowRect.y(), columnWidth(c), rowRect.height());
+                cell.viewItemPosition = PositionOf(c);
+                cell.state = rowState;
+                if (selectionModel()->isSelected(index))
+                    cell.state |= QStyle::State_Selected;
+                if (cell.state & QStyle::State_Enabled) {
+                    if (!(model()->flags(index) & Qt::ItemIsEnabled)) {
+                        cell.state &= ~QStyle::State_Enabled;
+                        cell.palette.setCurrentColorGroup(QPalette::Disabled);
+                    } else {
+                        cell.palette.setCurrentColorGroup((cell.state & QStyle::State_Active) ? QPalette::Active
+                                                                                             : QPalette::Inactive);
+                    }
+                }
+                QStyleOptionViewItem panel = cell;
+                panel.state &= ~QStyle::State_Selected;
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &panel, &painter, this);
+                itemDelegateForIndex(index)->paint(&painter, cell, index);
+            }
+            if (focused && current.isValid() && current.row() == row) {
+                QStyleOptionViewItem rowOption = base;
+                rowOption.state = rowState;
+                PaintFocusFrame(&painter, rowOption, frameFromFirstColumn, rowRect, model()->index(row, 0));
+            }
+        }
+        return true;
+    }
+
+    // The frame around the current row of the focused list, across the whole row.
+    void PaintFocusFrame(QPainter* painter, const QStyleOptionViewItem& base, bool fromFirstColumn,
+                         const QRect& rowRect, const QModelIndex& rowIndex) const
+    {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(base);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        const QPalette::ColorGroup group = (base.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        frame.backgroundColor =
+            base.palette.color(group, selectionModel()->isSelected(rowIndex) ? QPalette::Highlight : QPalette::Window);
+        const int x = fromFirstColumn ? header()->sectionPosition(0) : 0;
+        const QRect across(x - header()->offset(), rowRect.y(), header()->length() - x, rowRect.height());
+        frame.rect = style()->visualRect(layoutDirection(), viewport()->rect(), across);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter);
+    }
+
+    bool byStyle_ = false;
 };
 
-QTreeView* MakePane(ConnectionListModel* model, CellWidths* widths, QWidget* parent)
+QTreeView* MakePane(ConnectionListModel* model, CellWidths* widths, PlainTextCells* cells, QWidget* parent)
 {
     auto* pane = new ListPane(parent);
     pane->setModel(model);
-    pane->setItemDelegate(new ColumnDelegate(model, widths, pane));
+    pane->setItemDelegate(new ColumnDelegate(model, widths, cells, pane));
     pane->setRootIsDecorated(false);
     pane->setItemsExpandable(false);
     pane->setUniformRowHeights(true);
@@ -154,8 +297,9 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     : QWidget(parent), model_(model),
       widths_(std::make_unique<CellWidths>(
           *model, [this](std::size_t column, const QString& text) { return MeasureCell(column, text); })),
-      splitter_(new QSplitter(Qt::Horizontal, this)), left_(MakePane(model, widths_.get(), splitter_)),
-      right_(MakePane(model, widths_.get(), splitter_))
+      cells_(std::make_unique<PlainTextCells>()), splitter_(new QSplitter(Qt::Horizontal, this)),
+      left_(MakePane(model, widths_.get(), cells_.get(), splitter_)),
+      right_(MakePane(model, widths_.get(), cells_.get(), splitter_))
 {
     connect(model, &QAbstractItemModel::modelReset, this, [this] { widths_->RowsReset(); });
     titleWidths_.fill(-1);
@@ -295,6 +439,15 @@ void ConnectionListView::SetTitlesShown(bool shown)
 }
 
 ConnectionListView::~ConnectionListView() = default;
+
+void ConnectionListView::SetPaintedByStyle(bool byStyle)
+{
+    for (QTreeView* pane : {left_, right_}) {
+        static_cast<ListPane*>(pane)->SetByStyle(byStyle);
+        static_cast<ColumnDelegate*>(pane->itemDelegate())->SetByStyle(byStyle);
+        pane->viewport()->update();
+    }
+}
 
 void ConnectionListView::RefreshColumnLayout()
 {

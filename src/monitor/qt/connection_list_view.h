@@ -13,6 +13,7 @@
 
 class CellWidths;
 class ConnectionListModel;
+class PlainTextCells;
 class QSplitter;
 class QTreeView;
 
@@ -53,6 +54,9 @@ public:
 
     QTreeView* LeftPane() const { return left_; }
     QTreeView* RightPane() const { return right_; }
+    // The panes paint their cells as the tree view and the style paint them, text laid out anew
+    // on every paint (true), or from the text they keep (false, as they start): for comparing.
+    void SetPaintedByStyle(bool byStyle);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,6 +70,7 @@ private:
 
     ConnectionListModel* model_;
     std::unique_ptr<CellWidths> widths_;
+    std::unique_ptr<PlainTextCells> cells_;
     QSplitter* splitter_;
     QTreeView* left_;
     QTreeView* right_;

@@ -1,16 +1,26 @@
 #include "monitor/qt/plain_text_cell.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr QStyleOptionViewItem::ViewItemFeatures kStyleOnlyFeatures =
     QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+
+// The counters of a busy line show a new text every second, so the texts of cells gone by are let
+// go of now and then; a list shows far fewer at once.
+constexpr qsizetype kMostKeptTexts = 2048;
+
+constexpr QStringView kFigures = u"0123456789:.,-";
 
 // The pen the style writes a cell's text with.
 QColor TextColour(const QStyleOptionViewItem& cell)
@@ -23,7 +33,171 @@ QColor TextColour(const QStyleOptionViewItem& cell)
 
 }  // namespace
 
-bool PaintPlainTextCell(QPainter* painter, const QStyleOptionViewItem& cell)
+PlainTextCells::Figures PlainTextCells::FiguresOf(const QFont& font)
+{
+    QString pairs;
+    for (const QChar first : kFigures) {
+        for (const QChar second : kFigures)
+            pairs.append(first).append(second);
+    }
+    QTextLayout layout(pairs, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    Figures figures;
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != pairs.size())
+        return figures;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    figures.glyphs.fill(0, kFigures.size());
+    figures.advances.fill(-1, kFigures.size());
+    for (qsizetype i = 0; i + 1 < positions.size(); ++i) {
+        const qsizetype figure = kFigures.indexOf(pairs[i]);
+        const auto advance = qRound64((positions[i + 1].x() - positions[i].x()) * 64);
+        if (figures.advances[figure] < 0) {
+            figures.glyphs[figure] = glyphs[i];
+            figures.advances[figure] = advance;
+        }
+        // Each glyph in each neighbourhood as the first one: nothing shaped apart.
+        if (figures.glyphs[figure] != glyphs[i] || figures.advances[figure] != advance ||
+            positions[i].y() != positions[0].y() || positions[i].x() * 64 != std::floor(positions[i].x() * 64))
+            return figures;
+    }
+    // The last character's advance is the one it has anywhere else: the pairs end on the last
+    // figure, which stood first in the pairs before.
+    figures.usable = std::none_of(figures.advances.cbegin(), figures.advances.cend(), [](qint64 a) { return a < 0; });
+    figures.font = runs[0].rawFont();
+    figures.baseline = positions[0].y();
+    figures.height = layout.boundingRect().size().toSize().height();
+    figures.flags = runs[0].flags();
+    return figures;
+}
+
+std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString& text, int width,
+                                                                  Qt::Alignment alignment) const
+{
+    if (!figures_.usable)
+        return std::nullopt;
+    QList<quint32> glyphs;
+    QList<qint64> lefts;
+    qint64 x = 0;
+    for (const QChar c : text) {
+        const qsizetype figure = kFigures.indexOf(c);
+        if (figure < 0)
+            return std::nullopt;
+        glyphs.append(figures_.glyphs[figure]);
+        lefts.append(x);
+        x += figures_.advances[figure];
+    }
+    Layout laidOut;
+    laidOut.fits = x <= qint64(width) * 64;
+    if (!laidOut.fits)
+        return laidOut;
+    // Where the layout puts the line in its box: what is left over, at the right or half of it.
+    qint64 start = 0;
+    if (alignment & Qt::AlignRight)
+        start = qint64(width) * 64 - x;
+    else if (alignment & Qt::AlignHCenter)
+        start = (qint64(width) * 64 - x) / 2;
+    QList<QPointF> positions;
+    positions.reserve(lefts.size());
+    for (const qint64 left : lefts)
+        positions.append(QPointF(qreal(start + left) / 64, figures_.baseline));
+    QGlyphRun run;
+    run.setRawFont(figures_.font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setFlags(figures_.flags);
+    laidOut.runs = {run};
+    laidOut.height = figures_.height;
+    return laidOut;
+}
+
+const PlainTextCells::Layout& PlainTextCells::LaidOut(const QStyleOptionViewItem& cell, int width)
+{
+    if (cell.font != font_ || kept_.size() >= kMostKeptTexts) {
+        if (cell.font != font_)
+            figures_ = FiguresOf(cell.font);
+        kept_.clear();
+        font_ = cell.font;
+    }
+    const Key key{cell.text, width, static_cast<int>(cell.displayAlignment), static_cast<int>(cell.direction)};
+    const auto known = kept_.constFind(key);
+    if (known != kept_.constEnd())
+        return *known;
+
+    const Qt::Alignment alignment = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+    if (cell.direction == Qt::LeftToRight) {
+        if (const std::optional<Layout> together = PutTogether(cell.text, width, alignment))
+            return *kept_.insert(key, *together);
+    }
+    // One unwrapped line as wide as the text's place, aligned within it as the cell asks: the
+    // layout the style makes.
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(cell.direction);
+    textOption.setAlignment(alignment);
+    QTextLayout layout(cell.text, cell.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    const bool moreLines = layout.createLine().isValid();
+    layout.endLayout();
+    Layout laidOut;
+    laidOut.fits = !moreLines && line.naturalTextWidth() <= width;
+    if (laidOut.fits) {
+        laidOut.runs = layout.glyphRuns();
+        laidOut.height = layout.boundingRect().size().toSize().height();
+    }
+    return *kept_.insert(key, laidOut);
+}
+
+bool PlainTextCells::StyleDrawsTextless(const QStyleOptionViewItem& textless)
+{
+    const QWidget* widget = textless.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const Look look{quintptr(style),
+                    uint(textless.state),
+                    uint(textless.features),
+                    int(textless.viewItemPosition),
+                    textless.rect.width(),
+                    textless.rect.height(),
+                    int(textless.palette.currentColorGroup()),
+                    int(textless.backgroundBrush.style()),
+                    int(textless.direction),
+                    textless.showDecorationSelected,
+                    textless.palette.cacheKey(),
+                    textless.backgroundBrush.color().rgba()};
+    const auto known = textlessDraws_.constFind(look);
+    if (known != textlessDraws_.constEnd())
+        return *known;
+    if (textlessDraws_.size() >= kMostKeptTexts)
+        textlessDraws_.clear();
+    QImage picture(textless.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QStyleOptionViewItem atOrigin = textless;
+        atOrigin.rect.moveTopLeft(QPoint(0, 0));
+        style->drawControl(QStyle::CE_ItemViewItem, &atOrigin, &painter, widget);
+    }
+    bool draws = false;
+    for (int y = 0; y < picture.height() && !draws; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        draws = std::any_of(line, line + picture.width(), [](QRgb pixel) { return pixel != 0; });
+    }
+    return *textlessDraws_.insert(look, draws);
+}
+
+bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell)
 {
     if (cell.text.isEmpty() || (cell.features & kStyleOnlyFeatures) ||
         (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
@@ -34,36 +208,27 @@ bool PaintPlainTextCell(QPainter* painter, const QStyleOptionViewItem& cell)
     const QWidget* widget = cell.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
 
-    // The text's place as the style finds it: inside the focus frame's margin, one unwrapped line
-    // as wide as that, aligned within it as the cell asks.
+    // The text's place as the style finds it: inside the focus frame's margin.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(cell.direction);
-    textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-    QTextLayout layout(cell.text, cell.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(textRect.width());
-    line.setPosition(QPointF(0, 0));
-    const bool moreLines = layout.createLine().isValid();
-    layout.endLayout();
-    if (moreLines || line.naturalTextWidth() > textRect.width())
+    const Layout& layout = LaidOut(cell, textRect.width());
+    if (!layout.fits)
         return false;
 
     QStyleOptionViewItem textless = cell;
     textless.text.clear();
     textless.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawControl(QStyle::CE_ItemViewItem, &textless, painter, widget);
+    if (StyleDrawsTextless(textless))
+        style->drawControl(QStyle::CE_ItemViewItem, &textless, painter, widget);
 
-    const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
-                                                 layout.boundingRect().size().toSize(), textRect);
+    const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
+                                        QSize(textRect.width(), layout.height), textRect)
+                        .top();
     painter->save();
     painter->setClipRect(cell.rect);
     painter->setPen(TextColour(cell));
-    layout.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+    for (const QGlyphRun& run : layout.runs)
+        painter->drawGlyphRun(QPointF(textRect.x(), top), run);
     painter->restore();
     return true;
 }

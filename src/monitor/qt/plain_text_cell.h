@@ -1,13 +1,89 @@
 #pragma once
-// A list cell that shows nothing but one line of text, painted as the style paints it, with its
-// text laid out once. The style's own item painting lays the same text out four times (twice to
-// place it, once to see whether it must be cut short, once to draw it); the monitor repaints its
-// changing cells every second, so that is most of what watching a server costs.
+// List cells that show nothing but one line of text, painted as the style paints them, from text
+// laid out once and kept while it is unchanged. The style's own item painting lays the same text
+// out four times on every paint (twice to place it, once to see whether it must be cut short, once
+// to draw it); the monitor repaints its changing cells every second, so that was most of what
+// watching a server cost.
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QRawFont>
+#include <QRgb>
+#include <QString>
+
+#include <optional>
+
 class QPainter;
 class QStyleOptionViewItem;
 
-// Paints the cell described by an option that the delegate has already filled in. Gives false,
-// having painted nothing, for a cell the style must draw itself: one with a check box or an icon,
-// wrapped, cut short or on several lines, being edited, showing the focus frame, or selected
-// with the selection drawn behind its text only.
-bool PaintPlainTextCell(QPainter* painter, const QStyleOptionViewItem& cell);
+class PlainTextCells {
+public:
+    // Paints the cell described by an option that the delegate has already filled in. Gives
+    // false, having painted nothing, for a cell the style must draw itself: one with a check box
+    // or an icon, wrapped, cut short or on several lines, being edited, showing the focus frame,
+    // or selected with the selection drawn behind its text only.
+    bool Paint(QPainter* painter, const QStyleOptionViewItem& cell);
+
+    // How many laid out texts are kept (for tests: a text is laid out once).
+    qsizetype KeptTexts() const { return kept_.size(); }
+
+private:
+    struct Key {
+        QString text;
+        int width;
+        int alignment;
+        int direction;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.width, key.alignment, key.direction);
+        }
+    };
+    struct Layout {
+        QList<QGlyphRun> runs;  // placed as the line is placed in a box of the key's width
+        int height = 0;         // of the line's box, for placing it in the cell
+        bool fits = false;      // one line, not wider than the box
+    };
+    const Layout& LaidOut(const QStyleOptionViewItem& cell, int width);
+
+    // The counters' texts, put together from glyphs laid out once for the font: the characters
+    // of numbers and durations, where the font shapes each of them alike wherever it stands (no
+    // kerning, no ligatures, one font for all); found by laying out every pair of them once.
+    struct Figures {
+        bool usable = false;
+        QRawFont font;
+        QList<quint32> glyphs;        // of each character of kFigures
+        QList<qint64> advances;       // in 64ths of a pixel, as the layout counts
+        qreal baseline = 0;
+        int height = 0;
+        QGlyphRun::GlyphRunFlags flags;
+    };
+    static Figures FiguresOf(const QFont& font);
+    std::optional<Layout> PutTogether(const QString& text, int width, Qt::Alignment alignment) const;
+    // Whether the style draws anything for the cell without its text: for most cells of a list
+    // it draws nothing at all (no selection, no background of their own), which is asked once for
+    // each look and size of cell.
+    bool StyleDrawsTextless(const QStyleOptionViewItem& textless);
+
+    struct Look {
+        quintptr style;
+        uint state, features;
+        int position, width, height, colourGroup, brushStyle, direction;
+        bool decorationSelected;
+        qint64 palette;
+        QRgb brushColour;
+        bool operator==(const Look&) const = default;
+        friend size_t qHash(const Look& look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.style, look.state, look.features, look.position, look.width, look.height,
+                              look.colourGroup, look.brushStyle, look.direction, look.decorationSelected,
+                              look.palette, look.brushColour);
+        }
+    };
+
+    QFont font_;  // the font of every kept layout
+    Figures figures_;
+    QHash<Key, Layout> kept_;
+    QHash<Look, bool> textlessDraws_;
+};

@@ -1,5 +1,5 @@
-// A plain text cell painted with its text laid out once looks exactly as the style paints it, and
-// every cell it cannot paint so is left untouched for the style.
+// A plain text cell painted from its kept layout looks exactly as the style paints it, also after
+// its text changed, and every cell it cannot paint so is left untouched for the style.
 #include "monitor/qt/plain_text_cell.h"
 
 #include <QImage>
@@ -56,16 +56,17 @@ protected:
         return image;
     }
 
-    static QImage ByCell(const QStyleOptionViewItem& cell, bool* painted)
+    QImage ByCell(const QStyleOptionViewItem& cell, bool* painted)
     {
         QImage image = Blank();
         image.fill(Qt::darkCyan);
         QPainter painter(&image);
-        *painted = PaintPlainTextCell(&painter, cell);
+        *painted = cells.Paint(&painter, cell);
         return image;
     }
 
     QTreeView view;
+    PlainTextCells cells;
 };
 
 TEST_F(PlainTextCellTest, PaintsTheSamePixelsAsTheStyle)
@@ -94,7 +95,31 @@ TEST_F(PlainTextCellTest, PaintsTheSamePixelsAsTheStyle)
         const QImage ours = ByCell(cell, &painted);
         ASSERT_TRUE(painted);
         EXPECT_EQ(ours, ByStyle(cell));
+        EXPECT_EQ(ByCell(cell, &painted), ours) << "painted again from the kept layout";
     }
+}
+
+// A counter's cell shows a new text every second: the kept layout of the old text must not show.
+TEST_F(PlainTextCellTest, ANewTextIsLaidOutAndTheOldOneKeptApart)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    QStyleOptionViewItem cell = Cell({"", QStringLiteral("4711"), right, {}, 90, 0});
+    bool painted = false;
+    const QImage before = ByCell(cell, &painted);
+    for (const QString& text : {QStringLiteral("4712"), QStringLiteral("47120"), QStringLiteral("4711")}) {
+        SCOPED_TRACE(text.toStdString());
+        cell.text = text;
+        const QImage ours = ByCell(cell, &painted);
+        ASSERT_TRUE(painted);
+        EXPECT_EQ(ours, ByStyle(cell));
+        EXPECT_EQ(ours == before, text == QStringLiteral("4711"));
+    }
+    EXPECT_EQ(cells.KeptTexts(), 3);
+    cell.font.setPointSize(cell.font.pointSize() + 3);
+    cell.fontMetrics = QFontMetrics(cell.font);
+    cell.rect.setHeight(cell.fontMetrics.height() + 4);
+    EXPECT_EQ(ByCell(cell, &painted), ByStyle(cell)) << "another font";
+    EXPECT_EQ(cells.KeptTexts(), 1) << "the layouts of the old font are let go";
 }
 
 TEST_F(PlainTextCellTest, LeavesToTheStyleWhatItDoesNotPaintAlike)
