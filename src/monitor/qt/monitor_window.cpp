@@ -7,6 +7,7 @@
 #include "calllog/qt/call_log_window.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/kept_picture.h"
 #include "monitor/qt/lamp_picture.h"
 #include "monitor/qt/monitor_dialog.h"
 #include "monitor/qt/pipe_health_tip.h"
@@ -229,6 +230,7 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
             return false;
         meters_[i]->setStyleSheet(QString::fromLatin1(kMeterStyle));
         meters_[i]->setAutoFillBackground(true);  // a new value repaints the meter alone
+        new KeptPictures(meters_[i]);
         meters_[i]->setValue(0);
     }
     dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kDialButton));
