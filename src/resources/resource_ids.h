@@ -171,6 +171,19 @@ inline constexpr ResourceId kCapiStatusTitle = 32;
 // The dial and hang-up items, formatted with the selected connection's name.
 inline constexpr ResourceId kDialItem = 40;
 inline constexpr ResourceId kHangUpItem = 41;
+// What the window shows by colour, in words (monitor/state_words.h): a row's state, a channel
+// lamp (formatted with the user's name), the pipe lamp (formatted with the time of the last
+// answer).
+inline constexpr ResourceId kRowIdle = 200;
+inline constexpr ResourceId kRowDialling = 201;
+inline constexpr ResourceId kRowConnected = 202;
+inline constexpr ResourceId kRowConnectedOnChannel = 203;  // formatted with the channel
+inline constexpr ResourceId kChannelIdle = 204;
+inline constexpr ResourceId kChannelDialling = 205;
+inline constexpr ResourceId kChannelConnected = 206;
+inline constexpr ResourceId kServerAnswers = 207;
+inline constexpr ResourceId kServerSilent = 208;
+inline constexpr ResourceId kServerSilentSince = 209;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -37,6 +37,17 @@ const StringEntry kStrings[] = {
     {string_id::kExtraSettingsTitle, "Einstellungen"},
     {string_id::kDialItem, "<%s> an~wählen\tStrg+D"},
     {string_id::kHangUpItem, "<%s> auf~legen\tStrg+H"},
+    // what the lamps and the rows' state icons show, in words
+    {string_id::kRowIdle, "nicht verbunden"},
+    {string_id::kRowDialling, "wählt"},
+    {string_id::kRowConnected, "verbunden"},
+    {string_id::kRowConnectedOnChannel, "verbunden auf Kanal %s"},
+    {string_id::kChannelIdle, "frei"},
+    {string_id::kChannelDialling, "wählt %s"},
+    {string_id::kChannelConnected, "verbunden mit %s"},
+    {string_id::kServerAnswers, "Server erreichbar"},
+    {string_id::kServerSilent, "Server nicht erreichbar"},
+    {string_id::kServerSilentSince, "Server nicht erreichbar seit %s"},
 };
 
 constexpr std::size_t kScratchSize = 4096;
