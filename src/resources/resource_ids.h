@@ -184,6 +184,10 @@ inline constexpr ResourceId kChannelConnected = 206;
 inline constexpr ResourceId kServerAnswers = 207;
 inline constexpr ResourceId kServerSilent = 208;
 inline constexpr ResourceId kServerSilentSince = 209;
+// The call log table's pop-up menu: sorting by the current column, for the keyboard as the
+// titles sort for the mouse; formatted with the column's title.
+inline constexpr ResourceId kSortAscending = 220;
+inline constexpr ResourceId kSortDescending = 221;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ const StringEntry kStrings[] = {
     {string_id::kServerAnswers, "Server erreichbar"},
     {string_id::kServerSilent, "Server nicht erreichbar"},
     {string_id::kServerSilentSince, "Server nicht erreichbar seit %s"},
+    // the call log table's pop-up menu
+    {string_id::kSortAscending, "~Aufsteigend nach „%s“ sortieren"},
+    {string_id::kSortDescending, "Ab~steigend nach „%s“ sortieren"},
 };
 
 constexpr std::size_t kScratchSize = 4096;

@@ -5,10 +5,12 @@
 // appended while it is open.
 #include "calllog/call_log_table.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CallLogFilterModel;
@@ -18,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -45,6 +48,10 @@ public:
     QDateEdit* ToDate() const { return to_; }
     QLabel* LostLabel() const { return lost_; }
     QPushButton* ExportButton() const { return export_; }
+    // The table's pop-up menu at the place given (global), else below the current cell: sorting
+    // by the current column and the export, so that the keyboard does what the titles and the
+    // button do for the mouse. It goes once it has closed.
+    QMenu* OpenTableMenu(std::optional<QPoint> at = std::nullopt);
 
 private:
     void ApplyFilter();

@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +28,8 @@ TrafficWindow::TrafficWindow(const TrafficHistory& history, QWidget* owner) : QW
 {
     setWindowTitle(QString::fromUtf8(FindString(string_id::kTrafficHistoryTitle)));
     setObjectName(QStringLiteral("trafficWindow"));
+    // Escape closes the window, as it cancels a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     for (int channel = 0; channel < 2; ++channel) {
         auto* box = new QGroupBox(QStringLiteral("B-Kanal %1").arg(channel + 1), this);

@@ -71,6 +71,8 @@ void ExtraSettingsDialog::Command(std::uint16_t id)
     }
 }
 
+void ExtraSettingsDialog::reject() { Command(control::kCancel); }
+
 DialogResult RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
                                     HelpInstance* helpInstance)
 {
