@@ -31,7 +31,7 @@ TEST(MonitorAgainstTheSimulator, DialAndHangUpShowOnTheRowTheLedAndTheMeter)
     std::snprintf(state.settings.pipeName, sizeof state.settings.pipeName, "%s", "\\PIPE\\TARVIK.CMD");
     state.settings.columns = kAllColumns;
     state.ResetChannelSamples();
-    auto window = CreateMonitorWindow(state);
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
     ASSERT_TRUE(window);
     window->HoldTimers();
     MonitorController& controller = window->Controller();

@@ -73,7 +73,7 @@ protected:
 
     void Open()
     {
-        window = CreateMonitorWindow(state);
+        window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
         ASSERT_TRUE(window);
         // The tests drive the timers' handlers themselves.
         window->HoldTimers();
