@@ -15,8 +15,8 @@ void LineWatch::Tell(Notice notice, std::int32_t now)
         notifier_.Show(notice);
 }
 
-void LineWatch::Polled(bool pipeOpen, const std::array<ChannelStatus, 2>& samples,
-                       const std::vector<ConnectionRecord>& rows, std::int32_t now)
+void LineWatch::Polled(bool pipeOpen, const ChannelSamples& samples, const std::vector<ConnectionRecord>& rows,
+                       std::int32_t now)
 {
     tray_ = TrayStateOf(pipeOpen, samples);
     if (polledBefore_ && pipeWasOpen_ && !pipeOpen) {

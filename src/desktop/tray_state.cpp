@@ -23,7 +23,7 @@ std::string Units(std::uint32_t count) { return std::to_string(count) + (count =
 
 }  // namespace
 
-TrayState TrayStateOf(bool pipeOpen, const std::array<ChannelStatus, 2>& samples)
+TrayState TrayStateOf(bool pipeOpen, const ChannelSamples& samples)
 {
     TrayState state;
     state.pipeOpen = pipeOpen;
@@ -50,7 +50,7 @@ std::string CostFiguresText(const CostFigures& costs)
     return text;
 }
 
-std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& samples, const CostFigures& costs)
+std::string TrayToolTip(bool pipeOpen, const ChannelSamples& samples, const CostFigures& costs)
 {
     std::string text;
     if (!pipeOpen) {

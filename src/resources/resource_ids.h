@@ -171,6 +171,51 @@ inline constexpr ResourceId kCapiStatusTitle = 32;
 // The dial and hang-up items, formatted with the selected connection's name.
 inline constexpr ResourceId kDialItem = 40;
 inline constexpr ResourceId kHangUpItem = 41;
+// The call log window (its title is kCallLogTitle): the filter row, the totals, the bottom row.
+inline constexpr ResourceId kCallLogAllUsers = 100;    // the user choice's first entry
+inline constexpr ResourceId kCallLogUserLabel = 101;
+inline constexpr ResourceId kCallLogFromDay = 102;
+inline constexpr ResourceId kCallLogToDay = 103;
+inline constexpr ResourceId kCallLogTableName = 104;   // the table's accessible name
+inline constexpr ResourceId kCallLogUserTotalsTab = 105;
+inline constexpr ResourceId kCallLogDayTotalsTab = 106;
+inline constexpr ResourceId kTotalsUserTitle = 107;    // the totals' columns, the key first
+inline constexpr ResourceId kTotalsDayTitle = 108;
+inline constexpr ResourceId kTotalsCountTitle = 109;
+inline constexpr ResourceId kTotalsDurationTitle = 110;
+inline constexpr ResourceId kTotalsRxKBTitle = 111;
+inline constexpr ResourceId kTotalsTxKBTitle = 112;
+inline constexpr ResourceId kTotalsCostsTitle = 113;
+inline constexpr ResourceId kCallLogExportButton = 114;
+inline constexpr ResourceId kCallLogHelpButton = 115;
+inline constexpr ResourceId kCallLogLostRecords = 116;  // formatted with the count
+inline constexpr ResourceId kCallLogExportTitle = 117;  // the file dialog's title and filter
+inline constexpr ResourceId kCallLogExportFilter = 118;
+inline constexpr ResourceId kCallLogExportFailed = 119;  // formatted with the file's path
+// The traffic history window, its charts and the lamps' chart tips.
+inline constexpr ResourceId kChannelName = 120;       // formatted with the channel's number, from 1
+inline constexpr ResourceId kChannelChartName = 121;  // the chart's accessible name, the same way
+inline constexpr ResourceId kLegendReceived = 122;
+inline constexpr ResourceId kLegendSent = 123;
+inline constexpr ResourceId kLegendUnit = 124;
+inline constexpr ResourceId kChartCapacity = 125;     // formatted with the channel's bytes a second
+inline constexpr ResourceId kChartNow = 126;
+inline constexpr ResourceId kChartMinutesAgo = 127;   // formatted with the minutes
+// The monitor window's names for the controls that show no text of their own.
+inline constexpr ResourceId kListName = 140;          // without a help panel to give the title
+inline constexpr ResourceId kDialButtonName = 141;
+inline constexpr ResourceId kHangUpButtonName = 142;
+inline constexpr ResourceId kLampName = 143;          // formatted with the lamp's caption
+inline constexpr ResourceId kMeterName = 144;         // formatted with the caption above the meter
+// The tray's menu and the settings dialog.
+inline constexpr ResourceId kTrayShowWindow = 160;
+inline constexpr ResourceId kTrayQuit = 161;
+inline constexpr ResourceId kCostLimitName = 162;     // the limit field's accessible name
+// The product information dialog.
+inline constexpr ResourceId kPictureName = 180;       // the picture's accessible name
+inline constexpr ResourceId kVersionLine = 181;       // formatted with the signature's version
+inline constexpr ResourceId kUnknownVersion = 182;    // no signature to read
+inline constexpr ResourceId kFallbackDescription = 183;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------
