@@ -83,6 +83,28 @@ constexpr StringEntry kStrings[] = {
     {string_id::kVersionLine, "Version %s"},
     {string_id::kUnknownVersion, "Version ?"},
     {string_id::kFallbackDescription, "Tarvik Remote Monitor"},
+    // the desktop's notices and the tray's tool tip
+    {string_id::kNoticeConnectionUp, "Verbindung steht"},
+    {string_id::kNoticeConnectionEnded, "Verbindung beendet"},
+    {string_id::kNoticeConnectionBroken, "Verbindung abgebrochen"},
+    {string_id::kNoticeDialFailed, "Anwahl ohne Verbindung"},
+    {string_id::kNoticeConnectionUpBody, "%s auf Kanal %d"},
+    {string_id::kNoticeCallBody, "%s: Dauer %s, Kosten %u"},
+    {string_id::kNoticeCapiCode, "CAPI %04X"},
+    {string_id::kServerLost, "Server nicht erreichbar"},
+    {string_id::kServerLostBody, "Der Einwahlserver antwortet nicht mehr."},
+    {string_id::kServerBack, "Server wieder erreichbar"},
+    {string_id::kServerBackBody, "Der Einwahlserver antwortet wieder."},
+    {string_id::kCostWarning, "Kostengrenze bald erreicht"},
+    {string_id::kCostLimitReached, "Kostengrenze erreicht"},
+    {string_id::kAutodialSwitchedOffFor, "Automatische Anwahl ausgeschaltet für:"},
+    {string_id::kConnectionsStay, "Bestehende Verbindungen bleiben bestehen."},
+    {string_id::kNoConnection, "Keine Verbindung"},
+    {string_id::kTrayConnection, "%s: Kanal %d, %s, %u B/s, %s"},
+    {string_id::kCostUnit, "%u Einheit"},
+    {string_id::kCostUnits, "%u Einheiten"},
+    {string_id::kCostsToday, "%s heute, Vorhersage %u"},
+    {string_id::kCostsOfLimit, " von %u"},
 };
 
 // One text an id: FindString gives the first, so a second would never be seen.
