@@ -112,7 +112,7 @@ void WatchSimulator(benchmark::State& state, bool busy, bool historyOpen = false
     UseDefaultPipe(program);
     program.settings.alwaysOnTop = 1;  // as the program starts without a configuration
     Application();
-    auto window = CreateMonitorWindow(program);
+    auto window = CreateMonitorWindow(program, nullptr, nullptr, ServerWaits::inPlace);
     if (!window || window->Controller().Rows().size() < 2) {
         state.SkipWithError("no monitor or no users");
         return;

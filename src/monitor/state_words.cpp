@@ -63,6 +63,6 @@ std::string PipeLampText(bool answers, std::optional<std::int64_t> silentSince, 
     if (answers)
         return Text(string_id::kServerAnswers);
     if (!silentSince)
-        return Text(string_id::kServerSilent);
+        return Text(string_id::kServerLost);
     return Formatted(string_id::kServerSilentSince, MomentText(*silentSince, now));
 }

@@ -19,9 +19,11 @@ class HelpInstance;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 
@@ -29,6 +31,7 @@ inline constexpr int kCallLogFollowIntervalMs = 1000;
 
 class CallLogWindow : public QWidget {
 public:
+    // lostRecords is a function, not a signal: the window asks it for the count it shows.
     CallLogWindow(std::string path, std::function<std::uint64_t()> lostRecords, HelpInstance* help,
                   QWidget* owner = nullptr);
 
@@ -54,6 +57,15 @@ public:
     QMenu* OpenTableMenu(std::optional<QPoint> at = std::nullopt);
 
 private:
+    // The constructor's steps, in its order.
+    QHBoxLayout* MakeFilterRow();
+    QSplitter* MakeTableAndTotals();
+    void MakeRecordTable();
+    QHBoxLayout* MakeBottomRow();
+    void ConnectHelp(HelpInstance* help);
+    void ConnectControls();
+    void StartFollowing();
+
     void ApplyFilter();
     void RefreshTotals();
     void RefreshUsers();
@@ -75,5 +87,6 @@ private:
     QDateEdit* to_ = nullptr;
     QLabel* lost_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
     std::uint64_t shownLost_ = UINT64_MAX;
 };

@@ -43,7 +43,7 @@ ExtraSettingsDialog::ExtraSettingsDialog(ExtraSettings& extras, const std::strin
         // number it cannot read.
         limit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), limit_));
         limit_->setText(QString::number(extras_.dailyCostLimit));
-        limit_->setAccessibleName(QStringLiteral("Kostengrenze je Tag"));
+        limit_->setAccessibleName(LoadQtString(string_id::kCostLimitName));
     }
     SetWindowText(Control(control::kCostStatus), costStatus);
     if (QCheckBox* first = Switch(control::kNotifyConnectionUp))

@@ -208,10 +208,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     QItemSelectionModel* own = left_->selectionModel();
     left_->setSelectionModel(shared);
     delete own;
-    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] {
-        if (selectionHandler_)
-            selectionHandler_(SelectedRow());
-    });
+    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(SelectedRow()); });
 
     // One vertical scroll position: the right pane's bar serves both.
     left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -243,16 +240,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     }
 }
 
-void ConnectionListView::OnContextMenuRequested(std::function<void()> handler)
-{
-    contextMenuHandler_ = std::move(handler);
-}
-
-void ConnectionListView::RequestContextMenu()
-{
-    if (contextMenuHandler_)
-        contextMenuHandler_();
-}
+void ConnectionListView::RequestContextMenu() { Q_EMIT ContextMenuRequested(); }
 
 int ConnectionListView::FirstShownRightColumn() const
 {
@@ -279,11 +267,6 @@ bool ConnectionListView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ConnectionListView::OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler)
-{
-    selectionHandler_ = std::move(handler);
 }
 
 std::optional<std::size_t> ConnectionListView::SelectedRow() const
