@@ -14,11 +14,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -119,6 +121,28 @@ TEST_F(CallLogWindowTest, TheTablesPopUpMenuSortsByTheCurrentColumnAndExports)
     menu->close();
     window().OpenTableMenu()->actions()[0]->trigger();
     EXPECT_EQ(Shown(window().Table(), CallLogField::seconds), (QStringList{"9", "20", "100", "3600"}));
+}
+
+TEST_F(CallLogWindowTest, EveryMnemonicLeadsToOneControl)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : window().findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QLabel* label : window().findChildren<QLabel*>())
+        if (label->buddy())
+            texts << label->text();
+    for (const QTabWidget* tabs : window().findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    std::map<QKeySequence, QString> owners;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        const auto [owner, isNew] = owners.emplace(key, text);
+        EXPECT_TRUE(isNew) << text.toStdString() << " and " << owner->second.toStdString();
+    }
+    EXPECT_GE(owners.size(), 6u);
 }
 
 TEST_F(CallLogWindowTest, FollowsNewRecordsAndShowsTheLostCount)
