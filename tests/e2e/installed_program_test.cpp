@@ -86,6 +86,8 @@ TEST_F(InstalledPrograms, EveryFileLandsWhereTheDesktopAndTheProgramsLook)
         "share/icons/hicolor/scalable/apps/" TARVIK_APP_ID ".svg",
         "share/man/man1/tarvikrm.1.gz", "share/man/man1/tarviksim.1.gz", "share/man/man1/tarvikctl.1.gz",
         "share/doc/tarvikrm/copyright", "share/doc/tarvikrm/changelog.gz",
+        "share/tarvikrm/prometheus/tarvik-rules.yml", "share/tarvikrm/prometheus/prometheus-example.yml",
+        "share/tarvikrm/grafana/tarvik-dashboard.json",
     };
     for (const char* size : {"16", "22", "24", "32", "48", "64", "128", "256"})
         expected.push_back(std::string("share/icons/hicolor/") + size + "x" + size + "/apps/" TARVIK_APP_ID ".png");
