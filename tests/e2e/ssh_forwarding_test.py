@@ -16,6 +16,7 @@ import pwd
 import shutil
 import socket
 import stat
+import struct
 import sys
 import unittest
 
@@ -103,7 +104,7 @@ class ThroughSsh(unittest.TestCase):
 
     def test_the_pipe_forwarded_as_it_is_cannot_be_used(self):
         direct = self.path("local-relay/direct.stream")
-        self.forward(direct, self.remote_pipe, "plain ssh")
+        plain_ssh = self.forward(direct, self.remote_pipe, "plain ssh")
         # ssh's end is a stream socket: a pipe client cannot connect to it at all ...
         with socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET) as client:
             with self.assertRaises(OSError) as refused:
@@ -112,9 +113,12 @@ class ThroughSsh(unittest.TestCase):
         status = self.ctl("--pipe", direct, "status")
         self.assertEqual(status.returncode, 1, status.stdout)
         self.assertIn("a stream socket listens there", status.stderr)
-        # ... and sshd's connect at the far end fails the same way.
+        # ... and sshd's connect at the far end fails the same way. Who serves ssh's socket is
+        # ssh itself, so the server check there could only ever see the user's own process.
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
             client.connect(direct)
+            credentials = client.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+            self.assertEqual(struct.unpack("3i", credentials)[:2], (plain_ssh.process.pid, os.getuid()))
             client.settimeout(5)
             client.sendall(b"CHANNELSTATUS 0")
             try:
