@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 #include "support/test_pipe_name.h"
 
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -65,5 +66,6 @@ private:
     bool listening_ = false;
 };
 
-// Whether a server accepts connections at the socket path right now.
-bool SocketAccepts(const std::string& socketPath);
+// Whether a server accepts connections at the socket path right now; type SOCK_STREAM asks a
+// stream socket (the one ssh forwards), the default a command pipe.
+bool SocketAccepts(const std::string& socketPath, int type = SOCK_SEQPACKET);

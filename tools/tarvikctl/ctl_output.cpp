@@ -3,10 +3,14 @@
 #include "platform/os/code_page.h"
 #include "platform/os/pipe_names.h"
 #include "platform/os/pipe_trust.h"
+#include "unix_address.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -161,6 +165,24 @@ std::string DescribeResult(os2::Result result)
     }
 }
 
+namespace {
+
+// Whether path is a listening stream socket: a command pipe's connect fails there with
+// EPROTOTYPE. That is what ssh binds for a forwarded socket.
+bool IsStreamSocket(const std::string& path)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return false;
+    const sockaddr_un address = UnixSocketAddress(path);
+    const bool stream = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                        errno == EPROTOTYPE;
+    ::close(probe);
+    return stream;
+}
+
+}  // namespace
+
 std::string FailureMessage(std::string_view what, os2::Result result, std::string_view pipeName)
 {
     std::string message = std::string(what) + " failed with result " + std::to_string(result) + " (" +
@@ -178,6 +200,9 @@ std::string FailureMessage(std::string_view what, os2::Result result, std::strin
             message += ": nothing listens there (no such socket)";
         else if (!S_ISSOCK(info.st_mode))
             message += ": that is not a socket";
+        else if (IsStreamSocket(*path))
+            message += ": a stream socket listens there, not a command pipe (a socket that ssh forwards is "
+                       "reached through tarvikrelay)";
         else
             message += ": nothing listens there (connection refused)";
     }
