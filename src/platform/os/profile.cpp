@@ -92,8 +92,8 @@ std::optional<ProfileValue> Lookup(HINI hini, const char* application, const cha
             errno = ENOENT;
             return false;
         }
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        // The user's configuration is no one else's business, as the base directory rules have it.
+        (void)MakePrivateDirectories(SharedProfileDirectory());
         auto shared = ReadSharedProfile();
         if (!shared)
             return false;  // writing over what could not be read would lose it
