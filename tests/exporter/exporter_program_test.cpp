@@ -1,5 +1,6 @@
 // The built exporter against the built simulated server, scraped over HTTP as Prometheus does.
 #include "promtool_check.h"
+#include "support/exporter_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -11,37 +12,12 @@
 #include <signal.h>
 
 #include <fstream>
-#include <cstdlib>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const std::string kBueroKoeln = "B\xC3\xBCro-K\xC3\xB6ln";
-
-// The exporter on a free port of the loopback address, which it names on stderr.
-class ExporterProcess {
-public:
-    explicit ExporterProcess(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), "--web.listen-address=127.0.0.1:0");
-        EXPECT_TRUE(program_.Start(TARVIK_EXPORTER_PATH, arguments));
-        EXPECT_TRUE(WaitFor([&] {
-            const std::string err = program_.ErrorOutput();
-            const std::size_t at = err.find("://127.0.0.1:");
-            if (at != std::string::npos && err.find('/', at + 3) != std::string::npos)
-                port_ = std::atoi(err.c_str() + at + 13);
-            return port_ != 0 || !program_.Running();
-        }));
-        EXPECT_NE(port_, 0) << program_.ErrorOutput();
-    }
-    int Port() const { return port_; }
-    ProgramResult Stop() { return program_.Stop(SIGTERM); }
-
-private:
-    BackgroundProgram program_;
-    int port_ = 0;
-};
 
 struct Scrape {
     int status = 0;
@@ -76,7 +52,8 @@ TEST(ExporterProgram, ServesTheServersChannelsAndItsLossAsPrometheusScrapesThem)
     TempPipeRoot root;
     SimProcess sim({"--dial-time", "100"});
     ASSERT_TRUE(sim.Listening());
-    ExporterProcess exporter({});
+    ExporterProcess exporter;
+    ASSERT_NE(exporter.Port(), 0) << exporter.Program().ErrorOutput();
     httplib::Client client("127.0.0.1", exporter.Port());
 
     const Scrape idle = Get(client);
@@ -121,7 +98,8 @@ TEST(ExporterProgram, PromtoolFindsNothingToSayAboutAServedNameWithALineEnd)
     SimProcess sim({"--dial-time", "0", "--fault", "crlf"});
     ASSERT_TRUE(sim.Listening());
     EXPECT_EQ(RunProgram(TARVIKCTL_PATH, {"connect", kBueroKoeln}).exitCode, 0);
-    ExporterProcess exporter({});
+    ExporterProcess exporter;
+    ASSERT_NE(exporter.Port(), 0) << exporter.Program().ErrorOutput();
     httplib::Client client("127.0.0.1", exporter.Port());
     const Scrape scrape = ScrapeUntil(client, {"tarvik_channel_state{channel=\"1\",state=\"connected\"} 1"});
     EXPECT_NE(scrape.body.find("\\n"), std::string::npos) << scrape.body;  // the name's line end, escaped
@@ -148,6 +126,7 @@ TEST(ExporterProgram, WithAWebConfigItSpeaksTlsAndAsksForThePassword)
     SimProcess sim;
     ASSERT_TRUE(sim.Listening());
     ExporterProcess exporter({"--web.config.file=" + dir.file("web.yml")});
+    ASSERT_NE(exporter.Port(), 0) << exporter.Program().ErrorOutput();
     httplib::SSLClient client("127.0.0.1", exporter.Port());
     client.set_ca_cert_path(dir.file("cert.pem"));
     client.enable_server_certificate_verification(true);
