@@ -81,6 +81,7 @@ void BM_ExporterHttpScrape(benchmark::State& state)
     }
     httplib::Client client("127.0.0.1", exporter.Port());
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);  // as Prometheus' own client
     for (auto _ : state) {
         const auto result = client.Get("/metrics");
         if (!result || result->status != 200)

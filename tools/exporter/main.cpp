@@ -118,6 +118,9 @@ int main(int argc, char** argv)
         return httplib::Server::HandlerResponse::Handled;
     });
     server->set_payload_max_length(64 * 1024);
+    // The headers and the body go out in writes of their own; Nagle's rule would hold the body
+    // back for the client's delayed acknowledgement, tens of milliseconds a scrape.
+    server->set_tcp_nodelay(true);
 
     ListenAddress bound = options.listen;
     errno = 0;
