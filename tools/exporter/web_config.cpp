@@ -26,9 +26,12 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view word
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
+// Built by appending: GCC 12 warns, wrongly, of an overlapping copy in "\"" + std::string at -O3.
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text).append(1, '"');
+    return quoted;
 }
 
 // A key or a value of one line; nothing for a null value ("", "~", "null").
@@ -131,7 +134,7 @@ private:
             }
         } else {
             if (StartsWithIndicator(Rest())) {
-                error = "\"" + std::string(Rest()) + "\" is not a \"key: value\" line this file can have";
+                error = Quoted(Rest()) + " is not a \"key: value\" line this file can have";
                 return false;
             }
             std::size_t colon = at_;
@@ -139,7 +142,7 @@ private:
                    !(line_[colon] == ':' && (colon + 1 == line_.size() || line_[colon + 1] == ' ')))
                 ++colon;
             if (colon == line_.size()) {
-                error = "\"" + std::string(Rest()) + "\" has no ':' (expected \"key: value\")";
+                error = Quoted(Rest()) + " has no ':' (expected \"key: value\")";
                 return false;
             }
             key = std::string(line_.substr(at_, colon - at_));
