@@ -26,6 +26,7 @@ automatic dialling for the selected connection. The user interface is German.
 
 The package also holds tarviksim, a stand-in server for trying the monitor
 out, tarvikctl, a shell client that sends one command to the server, and
-tarvikrelay, which carries the command pipe across an SSH-forwarded socket.")
+tarvikrelay, which carries the command pipe across an SSH-forwarded socket, and tarvik-exporter,
+which serves the server's state to Prometheus.")
 
 include(CPack)

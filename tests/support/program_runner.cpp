@@ -111,6 +111,11 @@ bool BackgroundProgram::WaitForSocket(const std::string& socketPath, int timeout
     return false;
 }
 
+std::string BackgroundProgram::ErrorOutput() const
+{
+    return outputDir_ ? ReadWholeFile(outputDir_->file("err")) : std::string();
+}
+
 ProgramResult BackgroundProgram::Stop(int signal, int timeoutMs)
 {
     ProgramResult result;

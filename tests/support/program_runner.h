@@ -40,6 +40,8 @@ public:
     bool WaitForSocket(const std::string& socketPath, int timeoutMs = 10000);
     bool Running();
     pid_t Pid() const { return pid_; }
+    // What it has written to stderr until now.
+    std::string ErrorOutput() const;
     // Sends signal (0: none) and waits for the end; kills it after timeoutMs.
     ProgramResult Stop(int signal, int timeoutMs = 10000);
 
