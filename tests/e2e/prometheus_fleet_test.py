@@ -23,6 +23,7 @@ del sys.argv[1:5]
 PROMETHEUS = shutil.which("prometheus")
 RULES = os.path.join(SOURCE, "data/prometheus/tarvik-rules.yml")
 DASHBOARD = os.path.join(SOURCE, "data/grafana/tarvik-dashboard.json")
+METRIC_NAMES = os.path.join(SOURCE, "data/prometheus/metric-names.txt")
 # What Grafana puts in place of its variables before a query goes out.
 GRAFANA_VARIABLES = {"$__rate_interval": "5s", "$__interval": "1d", "$__range": "1m", "$instance": ".*"}
 
@@ -97,6 +98,7 @@ class Fleet(unittest.TestCase):
         wait_until(lambda: self.query('tarvik_channel_state{state="connected"}') == connected,
                    "B channel 1 of berlin alone connected")
         self.assertEqual(self.query('tarvik_channel_user_info{user="Zentrale"}'), {(berlin, "1"): 1.0})
+        self.exporter_serves_the_listed_metrics(berlin)
 
         received = 'tarvik_channel_receive_bytes_total{instance="%s", channel="1"}' % berlin
         first = wait_until(lambda: self.query(received).get((berlin, "1")), "received bytes on berlin")
@@ -113,6 +115,23 @@ class Fleet(unittest.TestCase):
         wait_until(lambda: not self.query('tarvik_channel_state{instance="%s"}' % koeln),
                    "no channel series of the lost server")
         self.rules_evaluate_without_errors()
+
+    def exporter_serves_the_listed_metrics(self, instance):
+        """While a call is up the exporter serves every series of the list that the rules and the
+        dashboard rely on, with the listed type, and nothing else."""
+        listed = {}
+        with open(METRIC_NAMES, encoding="utf-8") as text:
+            for line in text:
+                if line.strip() and not line.startswith("#"):
+                    name, kind = line.split()[:2]
+                    listed[name.removesuffix("_total") if kind == "counter" else name] = kind
+        status, body = http_get(f"http://{instance}/metrics")
+        served = {}
+        for line in body.splitlines():
+            if line.startswith("# TYPE "):
+                _, _, name, kind = line.split()
+                served[name.removesuffix("_total") if kind == "counter" else name] = kind
+        self.assertEqual(served, listed)
 
     def dashboard_queries_run(self, connected_instance):
         """Every query of the dashboard runs on the exporters' series as they are, and the line
