@@ -20,6 +20,8 @@ constexpr StringEntry kStrings[] = {
     {string_id::kPipeNameTitle, "Tarvik Pipename"},
     {string_id::kCallLogTitle, "Verbindungsprotokoll"},
     {string_id::kTrafficHistoryTitle, "Verlauf"},
+    {string_id::kAutostartNotWritten, "Der Eintrag für den Start beim Anmelden lässt sich nicht schreiben:\n%s: %s"},
+    {string_id::kAutostartNotRemoved, "Der Eintrag für den Start beim Anmelden lässt sich nicht entfernen:\n%s: %s"},
     // list column titles, in the order of the column table
     {string_id::kStatusTitle, "Status"},
     {string_id::kNameTitle, "Name"},
