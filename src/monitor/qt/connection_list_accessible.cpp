@@ -350,10 +350,13 @@ QAccessibleInterface* PaneInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Without assistive technology listening there is no table to tell.
 ListTable* TableOf(QTreeView* pane)
 {
+    if (!QAccessible::isActive())
+        return nullptr;
     ConnectionListView* list = ListOf(pane);
-    if (!QAccessible::isActive() || !list || pane != list->RightPane())
+    if (!list || pane != list->RightPane())
         return nullptr;
     return dynamic_cast<ListTable*>(QAccessible::queryAccessibleInterface(pane));
 }
