@@ -3,6 +3,7 @@
 #include "support/file_size_limit.h"
 #include "support/plain_ini_reader.h"
 #include "support/scoped_env.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -320,29 +321,29 @@ TEST(Profile, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
 // save into a write over a file of ours. Links of our own or the superuser's are followed.
 TEST(Profile, AWriteFollowsOnlyLinksOfTheUserOrTheSuperuser)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a link to another user needs the superuser";
     TempDir dir;
-    WriteFileBytes(dir.file("victim"), "[A]\nk=precious\n");
-    std::filesystem::create_symlink(dir.file("victim"), dir.file("planted.ini"));
-    std::filesystem::create_symlink(dir.file("planted.ini"), dir.file("own.ini"));  // ours, onto theirs
-    const uid_t stranger = 54321;
-    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), stranger, stranger), 0);
+    WhereAStrangerCanBePlayed([&] {
+        WriteFileBytes(dir.file("victim"), "[A]\nk=precious\n");
+        const std::string planted = StrangersLinkTo(dir.path(), dir.file("victim"));
+        std::filesystem::create_symlink(planted, dir.file("own.ini"));  // ours, onto theirs
 
-    for (const char* path : {"planted.ini", "own.ini"}) {
-        SCOPED_TRACE(path);
-        OpenedProfile profile(dir.file(path));
-        ASSERT_NE(profile, 0u);
-        EXPECT_FALSE(PrfWriteProfileString(profile, "A", "k", "overwritten"));
-        EXPECT_EQ(QueryText(profile, "A", "k"), "precious") << "the failed write is dropped";
-    }
-    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=precious\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("planted.ini")));
+        for (const std::string& path : {planted, dir.file("own.ini")}) {
+            SCOPED_TRACE(path);
+            OpenedProfile profile(path);
+            ASSERT_NE(profile, 0u);
+            EXPECT_FALSE(PrfWriteProfileString(profile, "A", "k", "overwritten"));
+            EXPECT_EQ(QueryText(profile, "A", "k"), "precious") << "the failed write is dropped";
+        }
+        EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=precious\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(planted));
 
-    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), 0, 0), 0);
-    OpenedProfile profile(dir.file("own.ini"));
-    EXPECT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
-    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=new\n");
+        if (StrangerPlayedBySuperuser()) {
+            ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0);
+            OpenedProfile profile(dir.file("own.ini"));
+            EXPECT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+            EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=new\n");
+        }
+    });
 }
 
 TEST(Profile, ARewriteKeepsTheFilesMode)
