@@ -22,9 +22,9 @@ constexpr std::size_t kLargestReadableFile = 16 * 1024 * 1024;
 // The configuration may lie in a directory that others can write (beside the program).
 constexpr OutsideFileLimits kProfileLimits{kLargestReadableFile};
 
-// What a temporary file's name holds after ".<file name>", then the six letters or digits that
-// mkstemp puts in.
-constexpr std::string_view kTemporaryMark = ".";
+// What a temporary file's name holds after ".<file name>": a word of its own that nobody gives
+// a file of theirs, then the six letters or digits that mkstemp puts in.
+constexpr std::string_view kTemporaryMark = ".tarvik-tmp-";
 constexpr std::size_t kTemporaryRandomLength = 6;
 
 std::string FileName(const std::string& path)
@@ -63,8 +63,8 @@ bool Abandon(int fd, const std::string& temporaryPath)
     return false;
 }
 
-// Whether name is a temporary file of target's pattern: ".<file name>." and the six characters
-// that mkstemp puts in.
+// Whether name is a temporary file of target's: ".<file name>.tarvik-tmp-" and the six
+// characters that mkstemp puts in.
 bool IsTemporaryOf(const std::string& name, const std::string& fileName)
 {
     const std::string prefix = TemporaryPrefix(fileName);

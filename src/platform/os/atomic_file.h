@@ -16,9 +16,9 @@
 //
 // A symbolic link at path is followed (and kept) by the link rule (FollowTrustedLinks): only
 // when it is the writer's own or root's; another's link fails the write with EACCES. The
-// temporary file ".<name>.XXXXXX" is made 0600 and locked (flock) while it is written;
-// temporary files of that pattern that nobody holds locked are what a killed write left, and
-// each write removes them.
+// temporary file ".<name>.tarvik-tmp-XXXXXX" is made 0600 and locked (flock) while it is
+// written; temporary files of that pattern that nobody holds locked are what a killed write
+// left, and each write removes them. No other file is touched.
 [[nodiscard]] bool ReplaceFileContents(const std::string& path, std::string_view contents);
 
 // A file-size limit (ulimit -f) raises SIGXFSZ, which ends a process in the middle of a write;

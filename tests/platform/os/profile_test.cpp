@@ -363,19 +363,22 @@ TEST(Profile, ARewriteKeepsTheFilesMode)
 }
 
 // A write killed part-way leaves its temporary file; the next write removes what nobody holds
-// locked and leaves a file that a live writer holds, and anything not of the pattern.
+// locked and leaves a file that a live writer holds, and anything not of the pattern: the user's
+// own files beside the profile ("backup", "2024v1") are named like that too.
 TEST(Profile, AWriteRemovesTemporaryFilesThatKilledWritesLeft)
 {
     TempDir dir;
     const std::string path = dir.file("p.ini");
     WriteFileBytes(path, "[A]\nk=old\n");
-    const std::string abandoned[] = {".p.ini.Ab3xYz", ".p.ini.000000"};
-    const std::string kept[] = {".p.ini.Held00", ".p.ini.toolong1", ".q.ini.Ab3xYz", "p.ini.Ab3xYz", ".p.ini.Ab-xYz"};
+    const std::string abandoned[] = {".p.ini.tarvik-tmp-Ab3xYz", ".p.ini.tarvik-tmp-000000"};
+    const std::string kept[] = {".p.ini.tarvik-tmp-Held00", ".p.ini.tarvik-tmp-toolong", ".q.ini.tarvik-tmp-Ab3xYz",
+                                "p.ini.tarvik-tmp-Ab3xYz",  ".p.ini.tarvik-tmp-Ab-xYz", ".p.ini.backup",
+                                ".p.ini.2024v1",            ".p.ini.Ab3xYz"};
     for (const auto& name : abandoned)
         WriteFileBytes(dir.file(name), "[A]\nk=half");
     for (const auto& name : kept)
         WriteFileBytes(dir.file(name), "not ours to remove");
-    const int held = ::open(dir.file(".p.ini.Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open(dir.file(".p.ini.tarvik-tmp-Held00").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
