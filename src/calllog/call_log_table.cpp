@@ -38,7 +38,7 @@ std::optional<CallLogEntry> EntryFromFields(const std::vector<std::string>& fiel
     if (fields.size() != kCallLogFieldCount || IsHeader(fields))
         return std::nullopt;
     CallLogEntry entry;
-    std::copy(fields.begin(), fields.end(), entry.fields.begin());
+    std::transform(fields.begin(), fields.end(), entry.fields.begin(), FieldFromFile);
     entry.day = entry.Field(CallLogField::start).substr(0, 10);
     entry.bChannel = Number(entry.Field(CallLogField::bChannel));
     entry.seconds = Number(entry.Field(CallLogField::seconds));

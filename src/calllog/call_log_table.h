@@ -28,7 +28,8 @@ std::optional<CallLogEntry> EntryFromFields(const std::vector<std::string>& fiel
 
 // Follows the log file: each Read takes what was appended since the one before. A file that
 // was replaced or got shorter is read again from its start; a record still being written is
-// left for the next Read.
+// left for the next Read. Cells are read back as they were before the file kept them
+// (FieldFromFile).
 class CallLogReader {
 public:
     struct Update {
