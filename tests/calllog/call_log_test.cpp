@@ -4,6 +4,7 @@
 
 #include "support/file_bytes.h"
 #include "support/scoped_env.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,30 @@ TEST(CallLog, AQuoteComesOffOnlyBeforeWhatWouldBeAFormula)
     EXPECT_EQ(FieldForFile(CallLogField::costs, "-5"), "-5");
     EXPECT_EQ(FieldForFile(CallLogField::costs, "-5+1"), "'-5+1") << "only a number stays as it is";
     EXPECT_EQ(FieldForFile(CallLogField::note, "-5"), "'-5");
+}
+
+// With the log in a directory that others can write, another user's link in its place must not
+// send the next record into a file of the user's; a new log is for its owner alone.
+TEST(CallLog, TheAppendFollowsOnlyLinksOfTheUserOrRootAndANewLogIsTheOwnersAlone)
+{
+    TempDir dir;
+    WhereAStrangerCanBePlayed([&] {
+        WriteFileBytes(dir.file(".profile"), "PATH=/usr/bin\n");
+        const std::string link = StrangersLinkTo(dir.path(), dir.file(".profile"));
+        CallLogFile log;
+        EXPECT_FALSE(log.Append(link, CsvLine(CallLogFields(Connection("x"), ""))));
+        EXPECT_EQ(log.LostRecords(), 1u);
+        EXPECT_EQ(ReadFileBytes(dir.file(".profile")), "PATH=/usr/bin\n");
+    });
+
+    const mode_t before = ::umask(022);
+    CallLogFile log;
+    const bool appended = log.Append(dir.file("TARVIKRM.LOG"), "one\r\n");
+    ::umask(before);
+    ASSERT_TRUE(appended);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.file("TARVIKRM.LOG").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << "it holds phone numbers";
 }
 
 TEST(CallLog, TheReaderLeavesAnUnfinishedRecordForLater)
