@@ -5,6 +5,7 @@
 // a new start run, drop help, the window and the window system.
 #include "config/config_location.h"
 #include "config/extra_settings_store.h"
+#include "config/open_config_directory.h"
 #include "dialogs/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
         return 0;
     state.programPath = location.programPath;
     state.configFilePath = location.configFilePath;
+    SayWhenOthersCanChangeConfiguration(state.configFilePath);
 
     // Qt has taken its own options out of the arguments by now.
     ApplyCommandLine(ParseCommandLine(argc, argv), state);
