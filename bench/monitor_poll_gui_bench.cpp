@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<MonitorWindow> QuietWindow(ProgramState& state)
 {
     Application();
-    auto window = CreateMonitorWindow(state);
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
     if (window) {
         window->HoldTimers();
     }

@@ -55,14 +55,13 @@ std::uint32_t DailyCostLimit::CarriedCosts(int channel)
     return costs;
 }
 
-CostLimitStep DailyCostLimit::Sampled(const std::array<ChannelStatus, 2>& samples, std::int32_t now,
-                                      std::uint32_t limit)
+CostLimitStep DailyCostLimit::Sampled(const ChannelSamples& samples, std::int32_t now, std::uint32_t limit)
 {
     const CalendarDay today = dayOf_(now);
     if (record_.day != today.day)
         StartDay(today.day);
 
-    for (int channel = 0; channel < 2; ++channel) {
+    for (int channel = 0; channel < static_cast<int>(kChannelCount); ++channel) {
         const ChannelStatus& sample = samples[static_cast<std::size_t>(channel)];
         auto& running = running_[static_cast<std::size_t>(channel)];
         if (const auto ended = life_.Sampled(channel, sample)) {

@@ -33,7 +33,7 @@ public:
     // One poll's samples (both answered by the server) at now, against the day's limit (0: none).
     // Returns the step that became due: each is due once a day, the reached step before a
     // warning that has not been given.
-    CostLimitStep Sampled(const std::array<ChannelStatus, 2>& samples, std::int32_t now, std::uint32_t limit);
+    CostLimitStep Sampled(const ChannelSamples& samples, std::int32_t now, std::uint32_t limit);
 
     std::uint32_t Total() const;
     // The total at the end of the day when the running connections go on costing as they have
@@ -62,7 +62,7 @@ private:
     CalendarDayOf dayOf_;
     CostDayRecord record_;
     ConnectionLife life_;
-    std::array<std::optional<Running>, 2> running_{};
+    std::array<std::optional<Running>, kChannelCount> running_{};
     std::vector<CarriedCall> carried_;
     bool recordChanged_ = false;
 };

@@ -1,6 +1,8 @@
 #include "desktop/line_watch.h"
 
 #include "platform/os/code_page.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 LineWatch::LineWatch(const ExtraSettings& extras, Notifier& notifier, CapiTextOf capiText, Hooks hooks,
                      CalendarDayOf dayOf)
@@ -15,16 +17,16 @@ void LineWatch::Tell(Notice notice, std::int32_t now)
         notifier_.Show(notice);
 }
 
-void LineWatch::Polled(bool pipeOpen, const std::array<ChannelStatus, 2>& samples,
-                       const std::vector<ConnectionRecord>& rows, std::int32_t now)
+void LineWatch::Polled(bool pipeOpen, const ChannelSamples& samples, const std::vector<ConnectionRecord>& rows,
+                       std::int32_t now)
 {
     tray_ = TrayStateOf(pipeOpen, samples);
     if (polledBefore_ && pipeWasOpen_ && !pipeOpen) {
         serverLost_ = true;
-        Tell({NoticeKind::serverLost, "Server nicht erreichbar", "Der Einwahlserver antwortet nicht mehr."}, now);
+        Tell({NoticeKind::serverLost, StringText(string_id::kServerLost), StringText(string_id::kServerLostBody)}, now);
     } else if (serverLost_ && pipeOpen) {
         serverLost_ = false;
-        Tell({NoticeKind::serverBack, "Server wieder erreichbar", "Der Einwahlserver antwortet wieder."}, now);
+        Tell({NoticeKind::serverBack, StringText(string_id::kServerBack), StringText(string_id::kServerBackBody)}, now);
     }
 
     // Without the server the samples are the last ones it gave; they say nothing new.
@@ -47,7 +49,7 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
 {
     const CostFigures figures = Costs(now);
     if (step == CostLimitStep::warning)
-        Tell({NoticeKind::costWarning, "Kostengrenze bald erreicht", CostFiguresText(figures)}, now);
+        Tell({NoticeKind::costWarning, StringText(string_id::kCostWarning), CostFiguresText(figures)}, now);
 
     // Rows that come later (a list read after the server was back) are switched off as they come.
     const std::vector<std::string> users = costs_.TakeUsersToSwitchOff(rows);
@@ -58,12 +60,12 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
         return;
     std::string body = CostFiguresText(figures);
     if (!users.empty()) {
-        body += "\nAutomatische Anwahl ausgeschaltet für:";
+        body += "\n" + StringText(string_id::kAutodialSwitchedOffFor);
         for (std::size_t i = 0; i < users.size(); ++i)
             body += (i == 0 ? " " : ", ") + Cp850ToUtf8ForDisplay(users[i]);
     }
-    body += "\nBestehende Verbindungen bleiben bestehen.";
-    Tell({NoticeKind::costLimitReached, "Kostengrenze erreicht", std::move(body)}, now);
+    body += "\n" + StringText(string_id::kConnectionsStay);
+    Tell({NoticeKind::costLimitReached, StringText(string_id::kCostLimitReached), std::move(body)}, now);
 }
 
 CostFigures LineWatch::Costs(std::int32_t now) const

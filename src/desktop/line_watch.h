@@ -6,6 +6,7 @@
 #include "desktop/daily_cost_limit.h"
 #include "desktop/line_notices.h"
 #include "desktop/tray_state.h"
+#include "pipe/server_records.h"
 
 #include <array>
 #include <functional>
@@ -38,8 +39,8 @@ public:
     }
 
     // After every poll: whether the pipe is open, both samples, the connection list's rows, now.
-    void Polled(bool pipeOpen, const std::array<ChannelStatus, 2>& samples,
-                const std::vector<ConnectionRecord>& rows, std::int32_t now);
+    void Polled(bool pipeOpen, const ChannelSamples& samples, const std::vector<ConnectionRecord>& rows,
+                std::int32_t now);
 
     const TrayState& Tray() const { return tray_; }
     CostFigures Costs(std::int32_t now) const;
@@ -61,5 +62,5 @@ private:
     bool polledBefore_ = false;
     bool pipeWasOpen_ = false;
     bool serverLost_ = false;
-    std::array<ChannelStatus, 2> previous_{};
+    ChannelSamples previous_{};
 };

@@ -2,6 +2,8 @@
 
 #include "monitor/row_update.h"
 #include "platform/os/code_page.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 #include <cstdio>
 
@@ -19,11 +21,14 @@ ChannelLamp LampOf(char state)
     }
 }
 
-std::string Units(std::uint32_t count) { return std::to_string(count) + (count == 1 ? " Einheit" : " Einheiten"); }
+std::string Units(std::uint32_t count)
+{
+    return LoadStringFormatted(count == 1 ? string_id::kCostUnit : string_id::kCostUnits, count).value_or("");
+}
 
 }  // namespace
 
-TrayState TrayStateOf(bool pipeOpen, const std::array<ChannelStatus, 2>& samples)
+TrayState TrayStateOf(bool pipeOpen, const ChannelSamples& samples)
 {
     TrayState state;
     state.pipeOpen = pipeOpen;
@@ -44,28 +49,30 @@ std::string DurationText(std::int32_t seconds)
 
 std::string CostFiguresText(const CostFigures& costs)
 {
-    std::string text = Units(costs.total) + " heute, Vorhersage " + std::to_string(costs.forecast);
+    std::string text = LoadStringFormatted(string_id::kCostsToday, Units(costs.total).c_str(), costs.forecast).value_or("");
     if (costs.limit != 0)
-        text += " von " + std::to_string(costs.limit);
+        text += LoadStringFormatted(string_id::kCostsOfLimit, costs.limit).value_or("");
     return text;
 }
 
-std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& samples, const CostFigures& costs)
+std::string TrayToolTip(bool pipeOpen, const ChannelSamples& samples, const CostFigures& costs)
 {
     std::string text;
     if (!pipeOpen) {
-        text = "Server nicht erreichbar";
+        text = StringText(string_id::kServerLost);
     } else {
         for (const ChannelStatus& sample : samples) {
             if (sample.state != 'G')
                 continue;
             if (!text.empty())
                 text += '\n';
-            text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel + 1) + ", " +
-                    DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " + Units(sample.costs);
+            text += LoadStringFormatted(string_id::kTrayConnection, Cp850ToUtf8ForDisplay(sample.userName).c_str(),
+                                        static_cast<int>(sample.channel + 1), DurationText(sample.seconds).c_str(),
+                                        sample.bytesPerSecond, Units(sample.costs).c_str())
+                        .value_or("");
         }
         if (text.empty())
-            text = "Keine Verbindung";
+            text = StringText(string_id::kNoConnection);
     }
     if (costs.limit != 0)
         text += '\n' + CostFiguresText(costs);

@@ -10,12 +10,12 @@ enum class ChannelLamp { idle, dialling, connected };
 
 struct TrayState {
     bool pipeOpen = false;
-    std::array<ChannelLamp, 2> channels{ChannelLamp::idle, ChannelLamp::idle};
+    std::array<ChannelLamp, kChannelCount> channels{ChannelLamp::idle, ChannelLamp::idle};
     bool operator==(const TrayState&) const = default;
 };
 
 // While the pipe is lost nothing is known of the channels, so both show idle.
-TrayState TrayStateOf(bool pipeOpen, const std::array<ChannelStatus, 2>& samples);
+TrayState TrayStateOf(bool pipeOpen, const ChannelSamples& samples);
 
 struct CostFigures {
     std::uint32_t limit = 0;  // 0: no limit set
@@ -27,7 +27,7 @@ struct CostFigures {
 // list shows it), duration, rate and costs
 // (or that nobody is connected, or that the server is not reached), then the day's costs when a
 // limit is set.
-std::string TrayToolTip(bool pipeOpen, const std::array<ChannelStatus, 2>& samples, const CostFigures& costs);
+std::string TrayToolTip(bool pipeOpen, const ChannelSamples& samples, const CostFigures& costs);
 
 // "12 Einheiten heute, Vorhersage 40 von 100"
 std::string CostFiguresText(const CostFigures& costs);

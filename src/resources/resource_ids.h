@@ -134,6 +134,7 @@ inline constexpr ResourceId kCostStatus = 1609;
 inline constexpr ResourceId kOk = 1610;
 inline constexpr ResourceId kCancel = 1611;
 inline constexpr ResourceId kHelp = 1612;
+inline constexpr ResourceId kStartAtLogin = 1613;
 }  // namespace extra_settings_control
 
 namespace config_path_control {
@@ -154,6 +155,10 @@ inline constexpr ResourceId kPipeNameTitle = 4;
 inline constexpr ResourceId kCallLogTitle = 6;
 inline constexpr ResourceId kExtraSettingsTitle = 7;
 inline constexpr ResourceId kTrafficHistoryTitle = 8;
+// The settings dialog's word when the autostart entry cannot be written or removed; %s are the
+// entry's path and the reason.
+inline constexpr ResourceId kAutostartNotWritten = 50;
+inline constexpr ResourceId kAutostartNotRemoved = 51;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;
@@ -171,6 +176,89 @@ inline constexpr ResourceId kCapiStatusTitle = 32;
 // The dial and hang-up items, formatted with the selected connection's name.
 inline constexpr ResourceId kDialItem = 40;
 inline constexpr ResourceId kHangUpItem = 41;
+// The call log window (its title is kCallLogTitle): the filter row, the totals, the bottom row.
+inline constexpr ResourceId kCallLogAllUsers = 100;    // the user choice's first entry
+inline constexpr ResourceId kCallLogUserLabel = 101;
+inline constexpr ResourceId kCallLogFromDay = 102;
+inline constexpr ResourceId kCallLogToDay = 103;
+inline constexpr ResourceId kCallLogTableName = 104;   // the table's accessible name
+inline constexpr ResourceId kCallLogUserTotalsTab = 105;
+inline constexpr ResourceId kCallLogDayTotalsTab = 106;
+inline constexpr ResourceId kTotalsUserTitle = 107;    // the totals' columns, the key first
+inline constexpr ResourceId kTotalsDayTitle = 108;
+inline constexpr ResourceId kTotalsCountTitle = 109;
+inline constexpr ResourceId kTotalsDurationTitle = 110;
+inline constexpr ResourceId kTotalsRxKBTitle = 111;
+inline constexpr ResourceId kTotalsTxKBTitle = 112;
+inline constexpr ResourceId kTotalsCostsTitle = 113;
+inline constexpr ResourceId kCallLogExportButton = 114;
+inline constexpr ResourceId kCallLogHelpButton = 115;
+inline constexpr ResourceId kCallLogLostRecords = 116;  // formatted with the count
+inline constexpr ResourceId kCallLogExportTitle = 117;  // the file dialog's title and filter
+inline constexpr ResourceId kCallLogExportFilter = 118;
+inline constexpr ResourceId kCallLogExportFailed = 119;  // formatted with the file's path
+// The traffic history window, its charts and the lamps' chart tips.
+inline constexpr ResourceId kChannelName = 120;       // formatted with the channel's number, from 1
+inline constexpr ResourceId kChannelChartName = 121;  // the chart's accessible name, the same way
+inline constexpr ResourceId kLegendReceived = 122;
+inline constexpr ResourceId kLegendSent = 123;
+inline constexpr ResourceId kLegendUnit = 124;
+inline constexpr ResourceId kChartCapacity = 125;     // formatted with the channel's bytes a second
+inline constexpr ResourceId kChartNow = 126;
+inline constexpr ResourceId kChartMinutesAgo = 127;   // formatted with the minutes
+// The monitor window's names for the controls that show no text of their own.
+inline constexpr ResourceId kListName = 140;          // without a help panel to give the title
+inline constexpr ResourceId kDialButtonName = 141;
+inline constexpr ResourceId kHangUpButtonName = 142;
+inline constexpr ResourceId kLampName = 143;          // formatted with the lamp's caption
+inline constexpr ResourceId kMeterName = 144;         // formatted with the caption above the meter
+// The tray's menu and the settings dialog.
+inline constexpr ResourceId kTrayShowWindow = 160;
+inline constexpr ResourceId kTrayQuit = 161;
+inline constexpr ResourceId kCostLimitName = 162;     // the limit field's accessible name
+// The product information dialog.
+inline constexpr ResourceId kPictureName = 180;       // the picture's accessible name
+inline constexpr ResourceId kVersionLine = 181;       // formatted with the signature's version
+inline constexpr ResourceId kUnknownVersion = 182;    // no signature to read
+inline constexpr ResourceId kFallbackDescription = 183;
+// The desktop's notices and the tray's tool tip.
+inline constexpr ResourceId kNoticeConnectionUp = 190;
+inline constexpr ResourceId kNoticeConnectionEnded = 191;
+inline constexpr ResourceId kNoticeConnectionBroken = 192;
+inline constexpr ResourceId kNoticeDialFailed = 193;
+inline constexpr ResourceId kNoticeConnectionUpBody = 194;  // formatted with the user and the channel, from 1
+inline constexpr ResourceId kNoticeCallBody = 195;          // formatted with the user, the duration, the costs
+inline constexpr ResourceId kNoticeCapiCode = 196;          // formatted with the code
+inline constexpr ResourceId kServerLost = 197;
+inline constexpr ResourceId kServerLostBody = 198;
+inline constexpr ResourceId kServerBack = 199;
+inline constexpr ResourceId kServerBackBody = 200;
+inline constexpr ResourceId kCostWarning = 201;
+inline constexpr ResourceId kCostLimitReached = 202;
+inline constexpr ResourceId kAutodialSwitchedOffFor = 203;  // followed by the users' names
+inline constexpr ResourceId kConnectionsStay = 204;
+inline constexpr ResourceId kNoConnection = 205;
+inline constexpr ResourceId kTrayConnection = 206;  // formatted with user, channel, duration, rate, costs
+inline constexpr ResourceId kCostUnit = 207;        // formatted with the count: one unit
+inline constexpr ResourceId kCostUnits = 208;       // formatted with the count: any other number
+inline constexpr ResourceId kCostsToday = 209;      // formatted with the units and the forecast
+inline constexpr ResourceId kCostsOfLimit = 210;    // formatted with the limit, after kCostsToday
+// What the window shows by colour, in words (monitor/state_words.h): a row's state, a channel
+// lamp (formatted with the user's name), the pipe lamp (formatted with the time of the last
+// answer; kServerLost without one).
+inline constexpr ResourceId kRowIdle = 300;
+inline constexpr ResourceId kRowDialling = 301;
+inline constexpr ResourceId kRowConnected = 302;
+inline constexpr ResourceId kRowConnectedOnChannel = 303;  // formatted with the channel
+inline constexpr ResourceId kChannelIdle = 304;
+inline constexpr ResourceId kChannelDialling = 305;
+inline constexpr ResourceId kChannelConnected = 306;
+inline constexpr ResourceId kServerAnswers = 307;
+inline constexpr ResourceId kServerSilentSince = 309;
+// The call log table's pop-up menu: sorting by the current column, for the keyboard as the
+// titles sort for the mouse; formatted with the column's title.
+inline constexpr ResourceId kSortAscending = 320;
+inline constexpr ResourceId kSortDescending = 321;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -42,6 +42,13 @@ const AcceleratorTable* FindAcceleratorTable(ResourceId id);  // nullptr: none
 // The string with this id (UTF-8), or nullptr when the table has none.
 const char* FindString(ResourceId id);
 
+// The string with this id as a text of its own; empty when the table has none.
+inline std::string StringText(ResourceId id)
+{
+    const char* text = FindString(id);
+    return text ? text : "";
+}
+
 // Loads string id and formats it printf-style with the arguments into a 4096-byte scratch area.
 // The format is always the table's string, never an argument. nullopt when there is no string.
 // The arguments are what printf takes: numbers and C strings (a std::string would be garbage).
@@ -57,7 +64,7 @@ std::optional<std::string> LoadStringFormatted(ResourceId id, Arguments... argum
 
 // ---- dialog templates ----------------------------------------------------------------------
 // Positions and sizes in dialog units, origin at the lower left of the dialog, y upward.
-// (The control and style types are defined by src/shell/dialog_templates.h.)
+// (The control and style types are defined by src/resources/dialog_templates.h.)
 struct DialogTemplate;
 const DialogTemplate* FindDialogTemplate(ResourceId id);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -12,13 +13,15 @@ struct StringEntry {
     const char* text;
 };
 
-const StringEntry kStrings[] = {
+constexpr StringEntry kStrings[] = {
     {string_id::kMonitorTitle, "Tarvik Remote Monitor"},
     {string_id::kProductInfoTitle, "Produktinformation"},
     {string_id::kConfigPathTitle, "Pfad für INI-Datei wählen"},
     {string_id::kPipeNameTitle, "Tarvik Pipename"},
     {string_id::kCallLogTitle, "Verbindungsprotokoll"},
     {string_id::kTrafficHistoryTitle, "Verlauf"},
+    {string_id::kAutostartNotWritten, "Der Eintrag für den Start beim Anmelden lässt sich nicht schreiben:\n%s: %s"},
+    {string_id::kAutostartNotRemoved, "Der Eintrag für den Start beim Anmelden lässt sich nicht entfernen:\n%s: %s"},
     // list column titles, in the order of the column table
     {string_id::kStatusTitle, "Status"},
     {string_id::kNameTitle, "Name"},
@@ -37,7 +40,100 @@ const StringEntry kStrings[] = {
     {string_id::kExtraSettingsTitle, "Einstellungen"},
     {string_id::kDialItem, "<%s> an~wählen\tStrg+D"},
     {string_id::kHangUpItem, "<%s> auf~legen\tStrg+H"},
+    // the call log window; "~" marks a mnemonic, as in the menus
+    {string_id::kCallLogAllUsers, "Alle Benutzer"},
+    {string_id::kCallLogUserLabel, "~Benutzer:"},
+    {string_id::kCallLogFromDay, "~ab"},
+    {string_id::kCallLogToDay, "b~is"},
+    {string_id::kCallLogTableName, "Verbindungen"},
+    {string_id::kCallLogUserTotalsTab, "Summen je Ben~utzer"},
+    {string_id::kCallLogDayTotalsTab, "Summen je ~Tag"},
+    {string_id::kTotalsUserTitle, "Benutzer"},
+    {string_id::kTotalsDayTitle, "Tag"},
+    {string_id::kTotalsCountTitle, "Anzahl"},
+    {string_id::kTotalsDurationTitle, "Dauer"},
+    {string_id::kTotalsRxKBTitle, "kB empfangen"},
+    {string_id::kTotalsTxKBTitle, "kB gesendet"},
+    {string_id::kTotalsCostsTitle, "Kosten"},
+    {string_id::kCallLogExportButton, "Auswahl ~exportieren..."},
+    {string_id::kCallLogHelpButton, "Hilfe"},
+    {string_id::kCallLogLostRecords, "Nicht geschriebene Einträge: %llu"},
+    {string_id::kCallLogExportTitle, "Auswahl exportieren"},
+    {string_id::kCallLogExportFilter, "CSV-Dateien (*.csv)"},
+    {string_id::kCallLogExportFailed, "Export nach %s gescheitert"},
+    // the traffic history
+    {string_id::kChannelName, "B-Kanal %d"},
+    {string_id::kChannelChartName, "Verlauf B-Kanal %d"},
+    {string_id::kLegendReceived, "empfangen"},
+    {string_id::kLegendSent, "gesendet"},
+    {string_id::kLegendUnit, "Bytes je Sekunde"},
+    {string_id::kChartCapacity, "%u B/s"},
+    {string_id::kChartNow, "jetzt"},
+    {string_id::kChartMinutesAgo, "-%d min"},
+    // the monitor window's controls without a text of their own
+    {string_id::kListName, "Verbindungsliste"},
+    {string_id::kDialButtonName, "Anwählen"},
+    {string_id::kHangUpButtonName, "Auflegen"},
+    {string_id::kLampName, "Lampe %s"},
+    {string_id::kMeterName, "Last %s"},
+    // the tray's menu and the settings dialog
+    {string_id::kTrayShowWindow, "Fenster anzeigen"},
+    {string_id::kTrayQuit, "Beenden"},
+    {string_id::kCostLimitName, "Kostengrenze je Tag"},
+    // the product information
+    {string_id::kPictureName, "Programmsymbol"},
+    {string_id::kVersionLine, "Version %s"},
+    {string_id::kUnknownVersion, "Version ?"},
+    {string_id::kFallbackDescription, "Tarvik Remote Monitor"},
+    // the desktop's notices and the tray's tool tip
+    {string_id::kNoticeConnectionUp, "Verbindung steht"},
+    {string_id::kNoticeConnectionEnded, "Verbindung beendet"},
+    {string_id::kNoticeConnectionBroken, "Verbindung abgebrochen"},
+    {string_id::kNoticeDialFailed, "Anwahl ohne Verbindung"},
+    {string_id::kNoticeConnectionUpBody, "%s auf Kanal %d"},
+    {string_id::kNoticeCallBody, "%s: Dauer %s, Kosten %u"},
+    {string_id::kNoticeCapiCode, "CAPI %04X"},
+    {string_id::kServerLost, "Server nicht erreichbar"},
+    {string_id::kServerLostBody, "Der Einwahlserver antwortet nicht mehr."},
+    {string_id::kServerBack, "Server wieder erreichbar"},
+    {string_id::kServerBackBody, "Der Einwahlserver antwortet wieder."},
+    {string_id::kCostWarning, "Kostengrenze bald erreicht"},
+    {string_id::kCostLimitReached, "Kostengrenze erreicht"},
+    {string_id::kAutodialSwitchedOffFor, "Automatische Anwahl ausgeschaltet für:"},
+    {string_id::kConnectionsStay, "Bestehende Verbindungen bleiben bestehen."},
+    {string_id::kNoConnection, "Keine Verbindung"},
+    {string_id::kTrayConnection, "%s: Kanal %d, %s, %u B/s, %s"},
+    {string_id::kCostUnit, "%u Einheit"},
+    {string_id::kCostUnits, "%u Einheiten"},
+    {string_id::kCostsToday, "%s heute, Vorhersage %u"},
+    {string_id::kCostsOfLimit, " von %u"},
+    // what the lamps and the rows' state icons show, in words
+    {string_id::kRowIdle, "nicht verbunden"},
+    {string_id::kRowDialling, "wählt"},
+    {string_id::kRowConnected, "verbunden"},
+    {string_id::kRowConnectedOnChannel, "verbunden auf Kanal %s"},
+    {string_id::kChannelIdle, "frei"},
+    {string_id::kChannelDialling, "wählt %s"},
+    {string_id::kChannelConnected, "verbunden mit %s"},
+    {string_id::kServerAnswers, "Server erreichbar"},
+    {string_id::kServerSilentSince, "Server nicht erreichbar seit %s"},
+    // the call log table's pop-up menu
+    {string_id::kSortAscending, "~Aufsteigend nach „%s“ sortieren"},
+    {string_id::kSortDescending, "Ab~steigend nach „%s“ sortieren"},
 };
+
+// One text an id: FindString gives the first, so a second would never be seen.
+constexpr bool IdsAreUnique()
+{
+    for (std::size_t i = 0; i < std::size(kStrings); ++i) {
+        for (std::size_t k = i + 1; k < std::size(kStrings); ++k) {
+            if (kStrings[i].id == kStrings[k].id)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(IdsAreUnique(), "every string id appears once in the table");
 
 constexpr std::size_t kScratchSize = 4096;
 

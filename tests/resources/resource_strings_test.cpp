@@ -1,3 +1,4 @@
+#include "resources/resource_ids.h"
 #include "resources/resources.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,70 @@ TEST(LoadStringFormatted, IdWithoutStringGivesNothing)
         EXPECT_EQ(FindString(id), nullptr);
         EXPECT_EQ(LoadStringFormatted(id), std::nullopt);
     }
+}
+
+// The texts of the Qt windows, as they were written in the widget code before they moved here.
+TEST(StringTable, HoldsTheTextsOfTheQtWindows)
+{
+    const struct {
+        ResourceId id;
+        const char* text;
+    } kTexts[] = {
+        {string_id::kCallLogAllUsers, "Alle Benutzer"},
+        {string_id::kCallLogUserLabel, "~Benutzer:"},
+        {string_id::kCallLogFromDay, "~ab"},
+        {string_id::kCallLogToDay, "b~is"},
+        {string_id::kCallLogTableName, "Verbindungen"},
+        {string_id::kCallLogUserTotalsTab, "Summen je Ben~utzer"},
+        {string_id::kCallLogDayTotalsTab, "Summen je ~Tag"},
+        {string_id::kTotalsUserTitle, "Benutzer"},
+        {string_id::kTotalsDayTitle, "Tag"},
+        {string_id::kTotalsCountTitle, "Anzahl"},
+        {string_id::kTotalsDurationTitle, "Dauer"},
+        {string_id::kTotalsRxKBTitle, "kB empfangen"},
+        {string_id::kTotalsTxKBTitle, "kB gesendet"},
+        {string_id::kTotalsCostsTitle, "Kosten"},
+        {string_id::kCallLogExportButton, "Auswahl ~exportieren..."},
+        {string_id::kCallLogHelpButton, "Hilfe"},
+        {string_id::kCallLogExportTitle, "Auswahl exportieren"},
+        {string_id::kCallLogExportFilter, "CSV-Dateien (*.csv)"},
+        {string_id::kLegendReceived, "empfangen"},
+        {string_id::kLegendSent, "gesendet"},
+        {string_id::kLegendUnit, "Bytes je Sekunde"},
+        {string_id::kChartNow, "jetzt"},
+        {string_id::kListName, "Verbindungsliste"},
+        {string_id::kDialButtonName, "Anwählen"},
+        {string_id::kHangUpButtonName, "Auflegen"},
+        {string_id::kTrayShowWindow, "Fenster anzeigen"},
+        {string_id::kTrayQuit, "Beenden"},
+        {string_id::kCostLimitName, "Kostengrenze je Tag"},
+        {string_id::kPictureName, "Programmsymbol"},
+        {string_id::kUnknownVersion, "Version ?"},
+        {string_id::kFallbackDescription, "Tarvik Remote Monitor"},
+    };
+    for (const auto& [id, text] : kTexts) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(FindString(id), nullptr);
+        EXPECT_EQ(std::string(FindString(id)), text);
+        EXPECT_EQ(LoadStringFormatted(id), text);
+    }
+}
+
+TEST(StringTable, FormatsTheTextsOfTheQtWindows)
+{
+    EXPECT_EQ(LoadStringFormatted(string_id::kCallLogLostRecords, 3ull), "Nicht geschriebene Einträge: 3");
+    EXPECT_EQ(LoadStringFormatted(string_id::kCallLogLostRecords, 18446744073709551615ull),
+              "Nicht geschriebene Einträge: 18446744073709551615");
+    EXPECT_EQ(LoadStringFormatted(string_id::kCallLogExportFailed, "/tmp/%s ä.csv"),
+              "Export nach /tmp/%s ä.csv gescheitert");
+    EXPECT_EQ(LoadStringFormatted(string_id::kChannelName, 2), "B-Kanal 2");
+    EXPECT_EQ(LoadStringFormatted(string_id::kChannelChartName, 1), "Verlauf B-Kanal 1");
+    EXPECT_EQ(LoadStringFormatted(string_id::kChartCapacity, 8000u), "8000 B/s");
+    EXPECT_EQ(LoadStringFormatted(string_id::kChartMinutesAgo, 15), "-15 min");
+    EXPECT_EQ(LoadStringFormatted(string_id::kLampName, "Tarvik"), "Lampe Tarvik");
+    EXPECT_EQ(LoadStringFormatted(string_id::kLampName, ""), "Lampe ");
+    EXPECT_EQ(LoadStringFormatted(string_id::kMeterName, "Kanal 2"), "Last Kanal 2");
+    EXPECT_EQ(LoadStringFormatted(string_id::kVersionLine, "1.00.3"), "Version 1.00.3");
 }
 
 TEST(LoadStringFormatted, TextLongerThanTheScratchAreaIsCutToWholeCharacters)

@@ -5,6 +5,7 @@
 // a new start run, drop help, the window and the window system.
 #include "config/config_location.h"
 #include "config/extra_settings_store.h"
+#include "config/open_config_directory.h"
 #include "dialogs/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
@@ -60,6 +61,123 @@ void ApplyCommandLine(const CommandLineSwitches& switches, ProgramState& state)
         state.iconify = 1;
 }
 
+// Single instance, before the window system: a running monitor comes to the front, and this
+// start ends (false).
+bool ClaimTheRunMarker(RunMarker& runMarker)
+{
+    switch (runMarker.OpenOrCreate()) {
+    case RunMarkerStatus::anotherRuns:
+        // Whether the running monitor heard it or not, this start ends without a word.
+        (void)runMarker.SwitchToRunning();
+        return false;
+    case RunMarkerStatus::unguarded:
+        std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
+                     runMarker.Reason().c_str());
+        break;
+    case RunMarkerStatus::created:
+        break;
+    }
+    return true;
+}
+
+// The window system, and the program's names on the desktop.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, RunMarker& runMarker)
+{
+    std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
+    QApplication::setApplicationName("tarvikrm");
+    QApplication::setDesktopFileName(TARVIK_APP_ID);
+    return application;
+}
+
+// The help instance, also kept in the window data record: the path dialog reads it from there.
+std::unique_ptr<HelpInstance> CreateProgramHelp(WindowDataRecord& windowData)
+{
+    HelpInit helpInit;
+    helpInit.helpTable = HelpTable();
+    std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
+    windowData.helpInstance = help.get();
+    return help;
+}
+
+// A later start brings to the front what there is: the path dialog while it asks, then the
+// monitor window.
+std::unique_ptr<SwitchListener> ListenForLaterStarts(const RunMarker& runMarker,
+                                                     const std::unique_ptr<MonitorWindow>& monitor)
+{
+    if (runMarker.ListenSocket() < 0)
+        return nullptr;
+    auto listener = std::make_unique<SwitchListener>(runMarker);
+    QObject::connect(listener.get(), &SwitchListener::SwitchRequested, listener.get(), [&monitor] {
+        SwitchToWindow(monitor ? monitor->Frame() : QApplication::activeModalWidget());
+    });
+    return listener;
+}
+
+// Configuration: found, loaded and proved writable. A signal while the path dialog is open
+// closes it: the program ends with 0 and saves nothing. False when the user gave up.
+bool SettleProgramConfiguration(ProgramState& state, const char* argv0, UnixSignalBridge& signalBridge,
+                                const WindowDataRecord& windowData)
+{
+    ConfigLocation location = FindConfigLocation(QueryProgramPath(), argv0);
+    QObject::connect(&signalBridge, &UnixSignalBridge::SignalReceived, &signalBridge, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    const ConfigOutcome configuration = SettleConfiguration(state.settings, location, [&](ConfigLocation& at) {
+        return static_cast<int>(RunConfigPathDialog(at, windowData.helpInstance));
+    });
+    if (configuration == ConfigOutcome::cancelled)
+        return false;
+    state.programPath = location.programPath;
+    state.configFilePath = location.configFilePath;
+    SayWhenOthersCanChangeConfiguration(state.configFilePath);
+    return true;
+}
+
+// The command line, the channel samples, the extra settings, and whether the window starts hidden
+// in the tray. True when there is a tray.
+bool PrepareTheStart(ProgramState& state, int argc, char** argv)
+{
+    // Qt has taken its own options out of the arguments by now.
+    ApplyCommandLine(ParseCommandLine(argc, argv), state);
+    state.ResetChannelSamples();
+    state.extras = LoadExtraSettings(state.configFilePath);
+    // Without a tray (no status notifier host, no tray on the screen) the window is what it was.
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    state.startHidden = StartWindowFor(state.iconify != 0, trayAvailable) == StartWindow::hiddenInTray;
+    return trayAvailable;
+}
+
+// The tray, the notices and the cost limit beside the window; they bring the window up when the
+// user asks for it.
+std::unique_ptr<DesktopExtras> AddDesktopExtras(ProgramState& state, MonitorWindow& monitor, bool withTray)
+{
+    auto extras = std::make_unique<DesktopExtras>(state, monitor, DesktopExtras::Options{withTray, nullptr});
+    QObject::connect(extras.get(), &DesktopExtras::ShowWindowRequested, extras.get(),
+                     [&monitor] { SwitchToWindow(monitor.Frame()); });
+    return extras;
+}
+
+// From now on a signal closes the window as the user would, so the close handling stores the
+// placement.
+void CloseTheWindowOnSignals(UnixSignalBridge& signalBridge, MonitorWindow& monitor)
+{
+    QObject::disconnect(&signalBridge, &UnixSignalBridge::SignalReceived, nullptr, nullptr);
+    QObject::connect(&signalBridge, &UnixSignalBridge::SignalReceived, &signalBridge,
+                     [&monitor] { monitor.Frame()->close(); });
+}
+
+// The picture the command line asked for, of the window or of what the asked command opens.
+void ScheduleTheScreenshot(const ScreenshotOption& screenshot, MonitorWindow& monitor)
+{
+    ScheduleScreenshot(screenshot, monitor.Frame(), [&monitor](int id) {
+        if (id == menu_id::kConnectionPopup)
+            monitor.OpenPopupMenu();
+        else
+            monitor.Command(static_cast<ResourceId>(id));
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,90 +187,34 @@ int main(int argc, char** argv)
     LetWritesFailAtTheFileSizeLimit();
     if (AnswerInfoRequest(argc, argv))
         return 0;
-
-    // Single instance, before the window system: a running monitor comes to the front.
     RunMarker runMarker;
-    switch (runMarker.OpenOrCreate()) {
-    case RunMarkerStatus::anotherRuns:
-        // Whether the running monitor heard it or not, this start ends without a word.
-        (void)runMarker.SwitchToRunning();
+    if (!ClaimTheRunMarker(runMarker))
         return 0;
-    case RunMarkerStatus::unguarded:
-        std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
-                     runMarker.Reason().c_str());
-        break;
-    case RunMarkerStatus::created:
-        break;
-    }
 
     const ScreenshotOption screenshot = TakeScreenshotOption(argc, argv);
-    std::unique_ptr<QApplication> application = StartWindowSystem(argc, argv, [&runMarker] { runMarker.Release(); });
-    QApplication::setApplicationName("tarvikrm");
-    QApplication::setDesktopFileName(TARVIK_APP_ID);
+    std::unique_ptr<QApplication> application = StartApplication(argc, argv, runMarker);
     UnixSignalBridge signalBridge;
-
-    // The window data record; the path dialog reads the help instance from it.
     auto windowData = std::make_unique<WindowDataRecord>();
-    WindowDataRecord* const programWindowData = windowData.get();
-
-    HelpInit helpInit;
-    helpInit.helpTable = HelpTable();
-    std::unique_ptr<HelpInstance> help = CreateHelpInstance(helpInit);
-    programWindowData->helpInstance = help.get();
-
-    // A later start brings to the front what there is: the path dialog while it asks, then the
-    // monitor window.
+    std::unique_ptr<HelpInstance> help = CreateProgramHelp(*windowData);
     std::unique_ptr<MonitorWindow> monitor;
-    std::unique_ptr<SwitchListener> switchListener;
-    if (runMarker.ListenSocket() >= 0) {
-        switchListener = std::make_unique<SwitchListener>(runMarker, [&monitor] {
-            SwitchToWindow(monitor ? monitor->Frame() : QApplication::activeModalWidget());
-        });
-    }
+    std::unique_ptr<SwitchListener> switchListener = ListenForLaterStarts(runMarker, monitor);
 
-    // Configuration. A signal while the path dialog is open closes it: the program ends with
-    // 0 and saves nothing.
     ProgramState state;
-    ConfigLocation location = FindConfigLocation(QueryProgramPath(), argc > 0 ? argv[0] : nullptr);
-    signalBridge.SetHandler([](int) {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
-    const ConfigOutcome configuration = SettleConfiguration(state.settings, location, [&](ConfigLocation& at) {
-        return static_cast<int>(RunConfigPathDialog(at, programWindowData->helpInstance));
-    });
-    if (configuration == ConfigOutcome::cancelled)
+    if (!SettleProgramConfiguration(state, argc > 0 ? argv[0] : nullptr, signalBridge, *windowData))
         return 0;
-    state.programPath = location.programPath;
-    state.configFilePath = location.configFilePath;
-
-    // Qt has taken its own options out of the arguments by now.
-    ApplyCommandLine(ParseCommandLine(argc, argv), state);
-    state.ResetChannelSamples();
-    state.extras = LoadExtraSettings(state.configFilePath);
-    // Without a tray (no status notifier host, no tray on the screen) the window is what it was.
-    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    state.startHidden = StartWindowFor(state.iconify != 0, trayAvailable) == StartWindow::hiddenInTray;
+    const bool trayAvailable = PrepareTheStart(state, argc, argv);
 
     monitor = CreateMonitorWindow(state, std::move(windowData), nullptr, ServerWaits::inEventLoop);
     if (!monitor)
         return 1;
-    auto extras = std::make_unique<DesktopExtras>(
-        state, *monitor,
-        DesktopExtras::Options{trayAvailable, nullptr, [&monitor] { SwitchToWindow(monitor->Frame()); }});
-    // A signal closes the window as the user would, so the close handling stores the placement.
-    signalBridge.SetHandler([&monitor](int) { monitor->Frame()->close(); });
+    auto extras = AddDesktopExtras(state, *monitor, trayAvailable);
+    CloseTheWindowOnSignals(signalBridge, *monitor);
     if (screenshot.requested())
-        ScheduleScreenshot(screenshot, monitor->Frame(), [&monitor](int id) {
-            if (id == menu_id::kConnectionPopup)
-                monitor->OpenPopupMenu();
-            else
-                monitor->Command(static_cast<ResourceId>(id));
-        });
+        ScheduleTheScreenshot(screenshot, *monitor);
 
     QApplication::exec();
 
-    signalBridge.SetHandler(nullptr);
+    QObject::disconnect(&signalBridge, &UnixSignalBridge::SignalReceived, nullptr, nullptr);
     monitor->Controller().Requests().Stop();
     SayWhenNotSaved(SettingsSave(state.settings, state.configFilePath), "die Konfiguration", state.configFilePath);
     extras->Save();

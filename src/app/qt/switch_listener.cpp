@@ -7,8 +7,7 @@
 
 #include <unistd.h>
 
-SwitchListener::SwitchListener(const RunMarker& marker, std::function<void()> switchTo, QObject* parent)
-    : QObject(parent), marker_(marker), switchTo_(std::move(switchTo))
+SwitchListener::SwitchListener(const RunMarker& marker, QObject* parent) : QObject(parent), marker_(marker)
 {
     auto* notifier = new QSocketNotifier(marker_.ListenSocket(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &SwitchListener::AcceptPeers);
@@ -34,8 +33,7 @@ void SwitchListener::Watch(int peerFd)
             return;
         case SwitchRequest::received:
             finish();
-            if (switchTo_)
-                switchTo_();
+            Q_EMIT SwitchRequested();
             return;
         case SwitchRequest::ended:
             finish();

@@ -3,8 +3,6 @@
 // message, for the monitor window to come to the front; the event loop hears it without waiting.
 #include <QObject>
 
-#include <functional>
-
 class RunMarker;
 class QWidget;
 
@@ -12,14 +10,17 @@ class SwitchListener : public QObject {
     Q_OBJECT
 public:
     // marker must be created (RunMarkerStatus::created) and outlive the listener.
-    SwitchListener(const RunMarker& marker, std::function<void()> switchTo, QObject* parent = nullptr);
+    explicit SwitchListener(const RunMarker& marker, QObject* parent = nullptr);
+
+Q_SIGNALS:
+    // A later start asks for the monitor to come to the front.
+    void SwitchRequested();
 
 private:
     void AcceptPeers();
     void Watch(int peerFd);
 
     const RunMarker& marker_;
-    std::function<void()> switchTo_;
 };
 
 // Brings window to the front and activates it, restoring it first when it is minimised.

@@ -3,7 +3,9 @@
 #include "calllog/qt/call_log_model.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/os/atomic_file.h"
+#include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
+#include "resources/menu_text.h"
 #include "resources/resources.h"
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -40,9 +43,11 @@ QString DurationText(std::int64_t seconds)
 QTableWidget* TotalsTable(const QString& keyTitle, QWidget* parent)
 {
     auto* table = new QTableWidget(0, 6, parent);
-    table->setHorizontalHeaderLabels(
-        {keyTitle, QStringLiteral("Anzahl"), QStringLiteral("Dauer"), QStringLiteral("kB empfangen"),
-         QStringLiteral("kB gesendet"), QStringLiteral("Kosten")});
+    table->setHorizontalHeaderLabels({keyTitle, LoadQtString(string_id::kTotalsCountTitle),
+                                      LoadQtString(string_id::kTotalsDurationTitle),
+                                      LoadQtString(string_id::kTotalsRxKBTitle),
+                                      LoadQtString(string_id::kTotalsTxKBTitle),
+                                      LoadQtString(string_id::kTotalsCostsTitle)});
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -72,22 +77,42 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
                              QWidget* owner)
     : QWidget(owner, Qt::Window), path_(std::move(path)), lostRecords_(std::move(lostRecords))
 {
-    setWindowTitle(QString::fromUtf8(FindString(string_id::kCallLogTitle)));
+    setWindowTitle(LoadQtString(string_id::kCallLogTitle));
     setObjectName(QStringLiteral("callLogWindow"));
+    // Escape closes the window, as it cancels a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
+    QHBoxLayout* filterRow = MakeFilterRow();
+    QSplitter* tableAndTotals = MakeTableAndTotals();
+    QHBoxLayout* bottomRow = MakeBottomRow();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(tableAndTotals, 1);
+    layout->addLayout(bottomRow);
+
+    ConnectHelp(help);
+    ConnectControls();
+    StartFollowing();
+    table_->resizeColumnsToContents();
+    resize(1100, 560);
+}
+
+// The user choice and the two days, each switched on by its box.
+QHBoxLayout* CallLogWindow::MakeFilterRow()
+{
     user_ = new QComboBox(this);
-    user_->addItem(QStringLiteral("Alle Benutzer"));
+    user_->addItem(LoadQtString(string_id::kCallLogAllUsers));
     user_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    fromBox_ = new QCheckBox(QStringLiteral("&ab"), this);
+    fromBox_ = new QCheckBox(LoadQtMnemonicString(string_id::kCallLogFromDay), this);
     from_ = new QDateEdit(QDate::currentDate(), this);
-    toBox_ = new QCheckBox(QStringLiteral("&bis"), this);
+    toBox_ = new QCheckBox(LoadQtMnemonicString(string_id::kCallLogToDay), this);
     to_ = new QDateEdit(QDate::currentDate(), this);
     for (QDateEdit* date : {from_, to_}) {
         date->setDisplayFormat(QString::fromLatin1(kDayFormat));
         date->setCalendarPopup(true);
         date->setEnabled(false);
     }
-    auto* userLabel = new QLabel(QStringLiteral("&Benutzer:"), this);
+    auto* userLabel = new QLabel(LoadQtMnemonicString(string_id::kCallLogUserLabel), this);
     userLabel->setBuddy(user_);
 
     auto* filterRow = new QHBoxLayout;
@@ -99,12 +124,35 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
     filterRow->addWidget(toBox_);
     filterRow->addWidget(to_);
     filterRow->addStretch();
+    return filterRow;
+}
 
+// The records above, the totals per user and per day below.
+QSplitter* CallLogWindow::MakeTableAndTotals()
+{
+    MakeRecordTable();
+    auto* totals = new QTabWidget(this);
+    userTotals_ = TotalsTable(LoadQtString(string_id::kTotalsUserTitle), totals);
+    dayTotals_ = TotalsTable(LoadQtString(string_id::kTotalsDayTitle), totals);
+    totals->addTab(userTotals_, LoadQtMnemonicString(string_id::kCallLogUserTotalsTab));
+    totals->addTab(dayTotals_, LoadQtMnemonicString(string_id::kCallLogDayTotalsTab));
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(table_);
+    split->addWidget(totals);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    return split;
+}
+
+// The records the filter lets through, in whole rows, sortable by any column.
+void CallLogWindow::MakeRecordTable()
+{
     model_ = new CallLogModel(this);
     filter_ = new CallLogFilterModel(model_, this);
     table_ = new QTableView(this);
     table_->setModel(filter_);
-    table_->setAccessibleName(QStringLiteral("Verbindungen"));
+    table_->setAccessibleName(LoadQtString(string_id::kCallLogTableName));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
@@ -114,42 +162,39 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table_->setSortingEnabled(true);
     table_->horizontalHeader()->setStretchLastSection(true);
+}
 
-    auto* totals = new QTabWidget(this);
-    userTotals_ = TotalsTable(QStringLiteral("Benutzer"), totals);
-    dayTotals_ = TotalsTable(QStringLiteral("Tag"), totals);
-    totals->addTab(userTotals_, QStringLiteral("Summen je &Benutzer"));
-    totals->addTab(dayTotals_, QStringLiteral("Summen je &Tag"));
-
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(table_);
-    split->addWidget(totals);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-
+// The log file's path, the count of records not written, the export and the help button.
+QHBoxLayout* CallLogWindow::MakeBottomRow()
+{
     lost_ = new QLabel(this);
     auto* file = new QLabel(QString::fromStdString(path_), this);
-    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    export_ = new QPushButton(QStringLiteral("Auswahl &exportieren..."), this);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    export_ = new QPushButton(LoadQtMnemonicString(string_id::kCallLogExportButton), this);
     export_->setEnabled(false);
-    auto* helpButton = new QPushButton(QStringLiteral("Hilfe"), this);
+    helpButton_ = new QPushButton(LoadQtMnemonicString(string_id::kCallLogHelpButton), this);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(file, 1);
     bottomRow->addWidget(lost_);
     bottomRow->addWidget(export_);
-    bottomRow->addWidget(helpButton);
+    bottomRow->addWidget(helpButton_);
+    return bottomRow;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addWidget(split, 1);
-    layout->addLayout(bottomRow);
-
+// The help button and F1 show the call log's panel.
+void CallLogWindow::ConnectHelp(HelpInstance* help)
+{
     const auto showHelp = [help] {
         if (help)
             help->DisplayHelp(help_panel::kCallLog);
     };
-    connect(helpButton, &QPushButton::clicked, this, showHelp);
+    connect(helpButton_, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
+}
+
+// A change of the filter shows other records and totals; a selection can be exported.
+void CallLogWindow::ConnectControls()
+{
     connect(user_, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
     for (QCheckBox* box : {fromBox_, toBox_})
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -162,15 +207,23 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { export_->setEnabled(table_->selectionModel()->hasSelection()); });
     connect(export_, &QPushButton::clicked, this, [this] { AskExport(); });
+    // The context-menu key and the right mouse button; Shift+F10 as the monitor's list has it.
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { OpenTableMenu(table_->viewport()->mapToGlobal(at)); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), table_, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] { OpenTableMenu(); });
+}
 
+// Reads the file now and then once a follow interval.
+void CallLogWindow::StartFollowing()
+{
     auto* timer = new QTimer(this);
     timer->setInterval(kCallLogFollowIntervalMs);
     connect(timer, &QTimer::timeout, this, [this] { Follow(); });
     timer->start();
 
     Follow();
-    table_->resizeColumnsToContents();
-    resize(1100, 560);
 }
 
 void CallLogWindow::Follow()
@@ -193,7 +246,7 @@ void CallLogWindow::RefreshLost()
     if (lost == shownLost_)
         return;
     shownLost_ = lost;
-    lost_->setText(QStringLiteral("Nicht geschriebene Einträge: %1").arg(lost));
+    lost_->setText(LoadQtStringFormatted(string_id::kCallLogLostRecords, static_cast<unsigned long long>(lost)));
 }
 
 // The user list offers every name of the file; the chosen one stays chosen.
@@ -244,12 +297,37 @@ bool CallLogWindow::ExportSelection(const QString& path)
     return ReplaceFileContents(path.toStdString(), ExportCsv(chosen));
 }
 
+QMenu* CallLogWindow::OpenTableMenu(std::optional<QPoint> at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QModelIndex current = table_->currentIndex();
+    const int column = std::max(0, current.column());
+    const std::string title = filter_->headerData(column, Qt::Horizontal).toString().toStdString();
+    for (const auto& [id, order] : {std::pair{string_id::kSortAscending, Qt::AscendingOrder},
+                                    std::pair{string_id::kSortDescending, Qt::DescendingOrder}}) {
+        const std::string text = LoadStringFormatted(id, title.c_str()).value_or(std::string());
+        connect(menu->addAction(QString::fromStdString(MnemonicTextToQt(text))), &QAction::triggered, this,
+                [this, column, order = order] { table_->sortByColumn(column, order); });
+    }
+    menu->addSeparator();
+    QAction* exportItem = menu->addAction(export_->text());
+    exportItem->setEnabled(export_->isEnabled());
+    connect(exportItem, &QAction::triggered, this, [this] { AskExport(); });
+    if (!at) {
+        const QRect cell = table_->visualRect(current);
+        at = table_->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+    }
+    menu->popup(*at);
+    return menu;
+}
+
 void CallLogWindow::AskExport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Auswahl exportieren"), QString(),
-                                                      QStringLiteral("CSV-Dateien (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, LoadQtString(string_id::kCallLogExportTitle), QString(),
+                                                      LoadQtString(string_id::kCallLogExportFilter));
     if (path.isEmpty())
         return;
     if (!ExportSelection(path))
-        lost_->setText(QStringLiteral("Export nach %1 gescheitert").arg(path));
+        lost_->setText(LoadQtStringFormatted(string_id::kCallLogExportFailed, path.toUtf8().constData()));
 }

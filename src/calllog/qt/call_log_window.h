@@ -5,10 +5,12 @@
 // appended while it is open.
 #include "calllog/call_log_table.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CallLogFilterModel;
@@ -17,8 +19,11 @@ class HelpInstance;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 
@@ -26,6 +31,7 @@ inline constexpr int kCallLogFollowIntervalMs = 1000;
 
 class CallLogWindow : public QWidget {
 public:
+    // lostRecords is a function, not a signal: the window asks it for the count it shows.
     CallLogWindow(std::string path, std::function<std::uint64_t()> lostRecords, HelpInstance* help,
                   QWidget* owner = nullptr);
 
@@ -45,8 +51,21 @@ public:
     QDateEdit* ToDate() const { return to_; }
     QLabel* LostLabel() const { return lost_; }
     QPushButton* ExportButton() const { return export_; }
+    // The table's pop-up menu at the place given (global), else below the current cell: sorting
+    // by the current column and the export, so that the keyboard does what the titles and the
+    // button do for the mouse. It goes once it has closed.
+    QMenu* OpenTableMenu(std::optional<QPoint> at = std::nullopt);
 
 private:
+    // The constructor's steps, in its order.
+    QHBoxLayout* MakeFilterRow();
+    QSplitter* MakeTableAndTotals();
+    void MakeRecordTable();
+    QHBoxLayout* MakeBottomRow();
+    void ConnectHelp(HelpInstance* help);
+    void ConnectControls();
+    void StartFollowing();
+
     void ApplyFilter();
     void RefreshTotals();
     void RefreshUsers();
@@ -68,5 +87,6 @@ private:
     QDateEdit* to_ = nullptr;
     QLabel* lost_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
     std::uint64_t shownLost_ = UINT64_MAX;
 };

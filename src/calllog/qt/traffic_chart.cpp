@@ -1,6 +1,8 @@
 #include "calllog/qt/traffic_chart.h"
 
 #include "calllog/traffic_history.h"
+#include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -83,14 +85,15 @@ void TrafficChart::BuildBackground()
     const int capacityY = yOf(kBChannelCapacity);
     p.drawLine(plot.left(), capacityY, plot.right(), capacityY);
     p.drawText(QRect(plot.left() + 4, capacityY - 15, plot.width() - 8, 14), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("8000 B/s"));
+               LoadQtStringFormatted(string_id::kChartCapacity, static_cast<unsigned>(kBChannelCapacity)));
     p.setPen(text);
     for (int minutes = 15; minutes >= 0; minutes -= 5) {
         const int x = plot.right() - plot.width() * minutes / 15;
         p.setPen(grid);
         p.drawLine(x, plot.top(), x, plot.bottom());
         p.setPen(text);
-        const QString label = minutes == 0 ? QStringLiteral("jetzt") : QStringLiteral("-%1 min").arg(minutes);
+        const QString label = minutes == 0 ? LoadQtString(string_id::kChartNow)
+                                           : LoadQtStringFormatted(string_id::kChartMinutesAgo, minutes);
         const Qt::Alignment align = minutes == 15 ? Qt::AlignLeft : minutes == 0 ? Qt::AlignRight : Qt::AlignHCenter;
         const QRect box = minutes == 15 ? QRect(x, plot.bottom() + 2, 60, 16)
                           : minutes == 0 ? QRect(x - 60, plot.bottom() + 2, 60, 16)

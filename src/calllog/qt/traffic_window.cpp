@@ -2,40 +2,45 @@
 
 #include "calllog/qt/traffic_chart.h"
 #include "calllog/traffic_history.h"
+#include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
-#include "resources/resources.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 
 QString Legend()
 {
-    return QStringLiteral("<span style=\"color:%1\">&#9644; empfangen</span>&nbsp;&nbsp;&nbsp;"
-                          "<span style=\"color:%2\">&#9644; gesendet</span>&nbsp;&nbsp;&nbsp;Bytes je Sekunde")
-        .arg(kReceiveColour.name(), kSendColour.name());
+    return QStringLiteral("<span style=\"color:%1\">&#9644; %2</span>&nbsp;&nbsp;&nbsp;"
+                          "<span style=\"color:%3\">&#9644; %4</span>&nbsp;&nbsp;&nbsp;%5")
+        .arg(kReceiveColour.name(), LoadQtString(string_id::kLegendReceived), kSendColour.name(),
+             LoadQtString(string_id::kLegendSent), LoadQtString(string_id::kLegendUnit));
 }
 
 }  // namespace
 
 TrafficWindow::TrafficWindow(const TrafficHistory& history, QWidget* owner) : QWidget(owner, Qt::Window)
 {
-    setWindowTitle(QString::fromUtf8(FindString(string_id::kTrafficHistoryTitle)));
+    setWindowTitle(LoadQtString(string_id::kTrafficHistoryTitle));
     setObjectName(QStringLiteral("trafficWindow"));
+    // Escape closes the window, as it cancels a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
-    for (int channel = 0; channel < 2; ++channel) {
-        auto* box = new QGroupBox(QStringLiteral("B-Kanal %1").arg(channel + 1), this);
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+        const int number = static_cast<int>(channel) + 1;
+        auto* box = new QGroupBox(LoadQtStringFormatted(string_id::kChannelName, number), this);
         auto* inner = new QVBoxLayout(box);
-        auto* chart = new TrafficChart(history.channels[static_cast<std::size_t>(channel)], box);
-        chart->setAccessibleName(QStringLiteral("Verlauf B-Kanal %1").arg(channel + 1));
+        auto* chart = new TrafficChart(history.channels[channel], box);
+        chart->setAccessibleName(LoadQtStringFormatted(string_id::kChannelChartName, number));
         inner->addWidget(chart);
         layout->addWidget(box, 1);
-        charts_[static_cast<std::size_t>(channel)] = chart;
+        charts_[channel] = chart;
     }
     layout->addWidget(new QLabel(Legend(), this));
     resize(640, 440);

@@ -1,6 +1,8 @@
 #pragma once
 // The "Verlauf" window: the traffic history of both B channels, one chart each, and the lamp tool
 // tip that shows one channel's chart while the pointer rests on its lamp.
+#include "pipe/server_records.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ public:
     TrafficChart* Chart(int channel) const { return charts_[static_cast<std::size_t>(channel)]; }
 
 private:
-    std::array<TrafficChart*, 2> charts_{};
+    std::array<TrafficChart*, kChannelCount> charts_{};
 };
 
 // Watches a channel lamp: its tool tip event shows the channel's chart in a tool tip window of

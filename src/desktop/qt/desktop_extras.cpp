@@ -57,13 +57,16 @@ DesktopExtras::DesktopExtras(ProgramState& state, MonitorWindow& monitor, Option
     }
 
     controller.SetPollObserver([this] { Polled(); });
-    monitor_.SetAddedCommand(command_id::kExtraSettings, [this] { RunSettingsDialog(); });
+    monitor_.AddCommand(command_id::kExtraSettings);
+    connect(&monitor_, &MonitorWindow::AddedCommand, this, [this](ResourceId id) {
+        if (id == command_id::kExtraSettings)
+            RunSettingsDialog();
+    });
     if (options_.withTray) {
-        MonitorTray::Actions actions;
-        actions.toggleWindow = [this] { ToggleWindow(); };
-        actions.showWindow = options_.showWindow;
-        actions.quit = [this] { monitor_.Frame()->close(); };
-        tray_ = std::make_unique<MonitorTray>(controller, std::move(actions));
+        tray_ = std::make_unique<MonitorTray>(controller);
+        connect(tray_.get(), &MonitorTray::ToggleWindowRequested, this, &DesktopExtras::ToggleWindow);
+        connect(tray_.get(), &MonitorTray::ShowWindowRequested, this, &DesktopExtras::ShowWindowRequested);
+        connect(tray_.get(), &MonitorTray::QuitRequested, this, [this] { monitor_.Frame()->close(); });
         // A hidden monitor with a dialog or the help window open must not end when that closes.
         QApplication::setQuitOnLastWindowClosed(false);
     }
@@ -75,7 +78,7 @@ DesktopExtras::DesktopExtras(ProgramState& state, MonitorWindow& monitor, Option
 DesktopExtras::~DesktopExtras()
 {
     monitor_.Controller().SetPollObserver({});
-    monitor_.SetAddedCommand(command_id::kExtraSettings, {});
+    monitor_.RemoveCommand(command_id::kExtraSettings);
     monitor_.SetCloseHides({});
 }
 
@@ -93,8 +96,8 @@ void DesktopExtras::ToggleWindow()
     QMainWindow* frame = monitor_.Frame();
     if (frame->isVisible() && !frame->isMinimized())
         frame->hide();
-    else if (options_.showWindow)
-        options_.showWindow();
+    else
+        Q_EMIT ShowWindowRequested();
 }
 
 std::string DesktopExtras::CostStatus() const
@@ -106,7 +109,8 @@ std::string DesktopExtras::CostStatus() const
 DialogResult DesktopExtras::RunSettingsDialog()
 {
     ExtraSettings edited = state_.extras;
-    const DialogResult result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help());
+    const DialogResult result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help(),
+                                                       state_.programPath);
     if (result != DialogResult::ok)
         return result;
     const bool limitChanged = edited.dailyCostLimit != state_.extras.dailyCostLimit;

@@ -5,7 +5,8 @@
 #include "desktop/line_watch.h"
 #include "dialogs/dialog_result.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 #include <string>
 
@@ -14,22 +15,22 @@ class MonitorTray;
 class MonitorWindow;
 struct ProgramState;
 
-class DesktopExtras {
+class DesktopExtras : public QObject {
+    Q_OBJECT
 public:
     struct Options {
         bool withTray = false;
         Notifier* notifier = nullptr;        // none: the desktop's notification service
-        std::function<void()> showWindow;    // brings the frame up, restored and in front
     };
 
     // state.extras are loaded by the caller; the day's count is read here from the profile and
     // the call log.
     DesktopExtras(ProgramState& state, MonitorWindow& monitor, Options options);
-    ~DesktopExtras();
+    ~DesktopExtras() override;
     DesktopExtras(const DesktopExtras&) = delete;
     DesktopExtras& operator=(const DesktopExtras&) = delete;
 
-    // The settings dialog (command 284); ok when OK stored new settings.
+    // The settings dialog (command 285); ok when OK stored new settings.
     DialogResult RunSettingsDialog();
     // Writes the settings and the day's count to the profile, for the shutdown: a write that
     // fails is said on standard error (SayWhenNotSaved).
@@ -39,6 +40,11 @@ public:
     LineWatch& Watch() { return *watch_; }
     // The status line of the settings dialog: the day's costs and the forecast.
     std::string CostStatus() const;
+
+Q_SIGNALS:
+    // The user asks for the frame (the tray's "Fenster anzeigen", or a click while it is hidden or
+    // minimised): it is to come up, restored and in front.
+    void ShowWindowRequested();
 
 private:
     void Polled();

@@ -5,6 +5,7 @@
 #include "monitor/qt/lamp_picture.h"
 #include "platform/os/code_page.h"
 #include "resources/menu_text.h"
+#include "resources/qt/art_catalog.h"
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
 
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int kLampSize = 14;
 
 LedBitmap PipeLamp(bool open) { return open ? kLedGreen : kLedRed; }
 
@@ -36,15 +36,15 @@ QString MenuText(const std::string& text) { return QString::fromStdString(Mnemon
 
 }  // namespace
 
-MonitorTray::MonitorTray(MonitorController& controller, Actions actions, QObject* parent)
-    : QObject(parent), controller_(controller), actions_(std::move(actions)), menu_(std::make_unique<QMenu>()),
+MonitorTray::MonitorTray(MonitorController& controller, QObject* parent)
+    : QObject(parent), controller_(controller), menu_(std::make_unique<QMenu>()),
       icon_(std::make_unique<QSystemTrayIcon>())
 {
     icon_->setContextMenu(menu_.get());
     QObject::connect(menu_.get(), &QMenu::aboutToShow, this, [this] { PrepareMenu(); });
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger && actions_.toggleWindow)
-            actions_.toggleWindow();
+        if (why == QSystemTrayIcon::Trigger)
+            Q_EMIT ToggleWindowRequested();
     });
     PrepareMenu();
     Show(TrayState{}, TrayToolTip(false, {}, {}));
@@ -66,9 +66,9 @@ QIcon MonitorTray::Draw(const TrayState& state)
         painter.drawPixmap(x, y, WithoutBackground(LoadBitmap(ResourceIdOf(bitmap))));
     };
     // The pipe above, the two channels below it, as the status bar orders them.
-    lamp(PipeLamp(state.pipeOpen), (kIconSize - kLampSize) / 2, 1);
-    lamp(ChannelLampBitmap(state.channels[0]), 1, kIconSize - kLampSize - 1);
-    lamp(ChannelLampBitmap(state.channels[1]), kIconSize - kLampSize - 1, kIconSize - kLampSize - 1);
+    lamp(PipeLamp(state.pipeOpen), (kIconSize - kLedSize) / 2, 1);
+    lamp(ChannelLampBitmap(state.channels[0]), 1, kIconSize - kLedSize - 1);
+    lamp(ChannelLampBitmap(state.channels[1]), kIconSize - kLedSize - 1, kIconSize - kLedSize - 1);
     painter.end();
     return QIcon(picture);
 }
@@ -104,12 +104,8 @@ void MonitorTray::PrepareMenu()
     }
     if (!menu_->isEmpty())
         menu_->addSeparator();
-    QObject::connect(menu_->addAction(QStringLiteral("Fenster anzeigen")), &QAction::triggered, this, [this] {
-        if (actions_.showWindow)
-            actions_.showWindow();
-    });
-    QObject::connect(menu_->addAction(QStringLiteral("Beenden")), &QAction::triggered, this, [this] {
-        if (actions_.quit)
-            actions_.quit();
-    });
+    QObject::connect(menu_->addAction(LoadQtMnemonicString(string_id::kTrayShowWindow)), &QAction::triggered, this,
+                     &MonitorTray::ShowWindowRequested);
+    QObject::connect(menu_->addAction(LoadQtMnemonicString(string_id::kTrayQuit)), &QAction::triggered, this,
+                     &MonitorTray::QuitRequested);
 }

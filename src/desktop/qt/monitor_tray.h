@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +17,9 @@ class QMenu;
 class QSystemTrayIcon;
 
 class MonitorTray : public QObject {
+    Q_OBJECT
 public:
-    struct Actions {
-        std::function<void()> toggleWindow;  // a click on the icon
-        std::function<void()> showWindow;    // "Fenster anzeigen"
-        std::function<void()> quit;          // "Beenden"
-    };
-
-    MonitorTray(MonitorController& controller, Actions actions, QObject* parent = nullptr);
+    explicit MonitorTray(MonitorController& controller, QObject* parent = nullptr);
     ~MonitorTray() override;
 
     // After each poll: the icon is redrawn when the state changed, the tool tip set when it did.
@@ -39,9 +33,13 @@ public:
 
     static QIcon Draw(const TrayState& state);
 
+Q_SIGNALS:
+    void ToggleWindowRequested();  // a click on the icon
+    void ShowWindowRequested();    // "Fenster anzeigen"
+    void QuitRequested();          // "Beenden"
+
 private:
     MonitorController& controller_;
-    Actions actions_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::optional<TrayState> shown_;

@@ -24,6 +24,8 @@ class QWidget;
 
 inline constexpr int DID_CANCEL = 2;
 
+// Functions handed in with InitDialog, not signals: the services use them from InitDialog on (a
+// standalone dialog's menu and accelerators are made there), before anything could be connected.
 struct DialogServiceHandlers {
     // The size message of a hosted dialog: old and new size of the dialog, once per change.
     std::function<void(QSize oldSize, QSize newSize)> size;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kPictureSize = 32;
-constexpr const char* kFallbackDescription = "Tarvik Remote Monitor";
 
 }  // namespace
 
@@ -23,18 +22,22 @@ ProductInfoDialog::ProductInfoDialog(const std::string& programPath, WindowPlace
     RestorePlacement(this, nullptr, placement_, true);
     if (QWidget* picture = Control(product_info_control::kPicture)) {
         SetControlImage(picture, LoadIcon(icon_id::kComputers).pixmap(kPictureSize, kPictureSize));
-        picture->setAccessibleName(QStringLiteral("Programmsymbol"));
+        picture->setAccessibleName(LoadQtString(string_id::kPictureName));
     }
 
     std::string version;
     std::string description;
     // The signature's texts are code page 850 bytes, as everything the original system wrote.
     if (FindBuildSignature(programPath, programPath, &version, &description) == 1) {
-        SetWindowText(Control(product_info_control::kVersion), "Version " + Cp850ToUtf8ForDisplay(version));
+        const std::string shownVersion = Cp850ToUtf8ForDisplay(version);
+        SetWindowText(Control(product_info_control::kVersion),
+                      LoadStringFormatted(string_id::kVersionLine, shownVersion.c_str()).value_or(""));
         SetWindowText(Control(product_info_control::kDescription), Cp850ToUtf8ForDisplay(description));
     } else {
-        SetWindowText(Control(product_info_control::kVersion), "Version ?");
-        SetWindowText(Control(product_info_control::kDescription), kFallbackDescription);
+        SetWindowText(Control(product_info_control::kVersion),
+                      LoadStringFormatted(string_id::kUnknownVersion).value_or(""));
+        SetWindowText(Control(product_info_control::kDescription),
+                      LoadStringFormatted(string_id::kFallbackDescription).value_or(""));
     }
     if (QWidget* ok = Control(product_info_control::kOk))
         ok->setFocus(Qt::OtherFocusReason);

@@ -21,7 +21,8 @@ public:
     // As the view's own measure, the first thousand rows; a row below counts from its first change.
     static constexpr std::size_t kMeasuredRows = 1000;
 
-    // The pixel width a text takes in a column's cell, as the list draws it.
+    // The pixel width a text takes in a column's cell, as the list draws it. A function, not a
+    // signal: the widths are its answers.
     using Measure = std::function<int(std::size_t column, const QString& text)>;
 
     CellWidths(const ConnectionListModel& model, Measure measure) : model_(model), measure_(std::move(measure)) {}

@@ -1,6 +1,7 @@
 #include "monitor/qt/connection_list_view.h"
 
 #include "monitor/qt/cell_widths.h"
+#include "monitor/qt/connection_list_accessible.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/plain_text_cell.h"
 
@@ -126,6 +127,23 @@ public:
     void SetByStyle(bool byStyle) { byStyle_ = byStyle; }
 
 protected:
+    // QTreeView's own tell assistive technology of the current cell and of the selection by
+    // numbers that count every model column; the list's accessible table counts the columns on
+    // the screen, so these tell it by its own numbers (connection_list_accessible.h).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QAbstractItemView::currentChanged(current, previous);
+        // The focus frame spans the whole row.
+        UpdateRow(previous);
+        UpdateRow(current);
+        TellCurrentCell(this, current);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        QAbstractItemView::selectionChanged(selected, deselected);
+        TellSelectionChanged(this, selected, deselected);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         const QRegion& region = event->region();
@@ -269,6 +287,20 @@ private:
     }
 
     bool byStyle_ = false;
+
+    void UpdateRow(const QModelIndex& index)
+    {
+        if (!index.isValid())
+            return;
+        // The row's place from any column this pane shows: a hidden one has none.
+        for (int column = 0; column < model()->columnCount(); ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QRect cell = visualRect(index.siblingAtColumn(column));
+            viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+            return;
+        }
+    }
 };
 
 QTreeView* MakePane(ConnectionListModel* model, CellWidths* widths, PlainTextCells* cells, QWidget* parent)
@@ -301,6 +333,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
       left_(MakePane(model, widths_.get(), cells_.get(), splitter_)),
       right_(MakePane(model, widths_.get(), cells_.get(), splitter_))
 {
+    InstallConnectionListAccessibility();
     connect(model, &QAbstractItemModel::modelReset, this, [this] { widths_->RowsReset(); });
     titleWidths_.fill(-1);
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { titleWidths_.fill(-1); });
@@ -318,10 +351,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     QItemSelectionModel* own = left_->selectionModel();
     left_->setSelectionModel(shared);
     delete own;
-    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] {
-        if (selectionHandler_)
-            selectionHandler_(SelectedRow());
-    });
+    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(SelectedRow()); });
 
     // One vertical scroll position: the right pane's bar serves both.
     left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -353,16 +383,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     }
 }
 
-void ConnectionListView::OnContextMenuRequested(std::function<void()> handler)
-{
-    contextMenuHandler_ = std::move(handler);
-}
-
-void ConnectionListView::RequestContextMenu()
-{
-    if (contextMenuHandler_)
-        contextMenuHandler_();
-}
+void ConnectionListView::RequestContextMenu() { Q_EMIT ContextMenuRequested(); }
 
 int ConnectionListView::FirstShownRightColumn() const
 {
@@ -389,11 +410,6 @@ bool ConnectionListView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ConnectionListView::OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler)
-{
-    selectionHandler_ = std::move(handler);
 }
 
 std::optional<std::size_t> ConnectionListView::SelectedRow() const
@@ -423,6 +439,7 @@ void ConnectionListView::SetHiddenColumns(const std::array<bool, kColumnCount>& 
         left_->setColumnHidden(static_cast<int>(column), !left || hidden[column]);
         right_->setColumnHidden(static_cast<int>(column), left || hidden[column]);
     }
+    TellColumnsChanged(right_);
     RefreshColumnLayout();
 }
 

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,12 +24,6 @@ public:
 
     ConnectionListView(ConnectionListModel* model, QWidget* parent = nullptr);
     ~ConnectionListView() override;
-
-    // Called with the selected row (or none) whenever the selection changes.
-    void OnSelectionChanged(std::function<void(std::optional<std::size_t>)> handler);
-    // Called when the user asks for the list's pop-up menu: the right mouse button, or the
-    // keyboard's context-menu key or Shift+F10.
-    void OnContextMenuRequested(std::function<void()> handler);
 
     std::optional<std::size_t> SelectedRow() const;
     void SelectRow(std::size_t row);
@@ -57,13 +50,21 @@ public:
     // The panes paint their cells as the tree view and the style paint them, text laid out anew
     // on every paint (true), or from the text they keep (false, as they start): for comparing.
     void SetPaintedByStyle(bool byStyle);
+    // The pane that holds column: the left one the state icon and the name, the right one the rest.
+    QTreeView* PaneOf(std::size_t column) const;
+
+Q_SIGNALS:
+    // The selected row (or none), whenever the selection changes.
+    void SelectionChanged(std::optional<std::size_t> row);
+    // The user asks for the list's pop-up menu: the right mouse button, or the keyboard's
+    // context-menu key or Shift+F10.
+    void ContextMenuRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTreeView* PaneOf(std::size_t column) const;
     void RequestContextMenu();
     int FirstShownRightColumn() const;
     int MeasureCell(std::size_t column, const QString& text) const;
@@ -81,6 +82,4 @@ private:
     int TitleWidth(std::size_t column);
     bool titlesShown_ = true;
     bool splitMovedByUser_ = false;
-    std::function<void(std::optional<std::size_t>)> selectionHandler_;
-    std::function<void()> contextMenuHandler_;
 };

@@ -20,6 +20,7 @@
 #include "platform/window/qt/window_stacking.h"
 #include "config/program_state.h"
 #include "resources/resource_ids.h"
+#include "resources/qt/art_catalog.h"
 #include "resources/qt/resource_builder.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@
 
 namespace {
 
-constexpr std::array<ResourceId, 2> kMeterIds{monitor_control::kChannel1Meter, monitor_control::kChannel2Meter};
+constexpr std::array<ResourceId, kChannelCount> kMeterIds{monitor_control::kChannel1Meter,
+                                                          monitor_control::kChannel2Meter};
 
 // A meter is a sunken gauge: an empty light trough at no load, its ribbon filled green up to the
 // arm, which is a thin dark mark.
@@ -169,6 +171,29 @@ bool MonitorWindow::Create(std::unique_ptr<WindowDataRecord> record, QWidget* ow
 
 bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
 {
+    if (!BuildDialog())
+        return false;
+    HostDialogInFrame(std::move(record));
+    TitleAndPlaceFrame();
+    EnablePresentationDrops(list_);
+    LoadPictures();
+    if (!SetUpLamps())
+        return false;
+    PlaceLeds();
+    AttachLampTips();
+    if (!SetUpMeters() || !SetUpButtons())
+        return false;
+    NameControlsWithoutText();
+    SetUpColumnTitles();
+    FollowTheList();
+    controller_->Initialise();
+    StartTimers();
+    return true;
+}
+
+// Dialog 256 from its template, with the connection list in place of the template's container.
+bool MonitorWindow::BuildDialog()
+{
     dialog_ = new MonitorDialog;
     if (!BuildDialogFromTemplate(dialog_id::kMonitor, dialog_)) {
         delete dialog_;
@@ -177,9 +202,14 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     }
     ReplaceListControl();
     dialog_->RecordControlPlaces();
+    return true;
+}
 
-    // Hosted: the services make the dialog the frame's client, size and place the frame, and
-    // pass size changes on. The window saves its placement itself on close.
+// Hosted: the services make the dialog the frame's client, size and place the frame, and pass
+// size changes on. The window saves its placement itself on close. The record's help instance
+// serves the frame.
+void MonitorWindow::HostDialogInFrame(std::unique_ptr<WindowDataRecord> record)
+{
     DialogServiceHandlers handlers;
     handlers.size = [this](QSize, QSize) { dialog_->LayOut(); };
     handlers.passesClose = false;
@@ -189,13 +219,19 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     InstallHelpKeys(frame_.get());
     if (HelpInstance* help = Help())
         help->SetHelpWindowOwner(frame_.get());
+}
 
+void MonitorWindow::TitleAndPlaceFrame()
+{
     SetTitleFromStringId(frame_.get(), string_id::kMonitorTitle);
     // Fitted whenever RestorePlacement has no position to give, so the window gets one or the other.
     fitFrameToRows_ = !state_.settings.mainPlacement.holdsPosition();
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
-    EnablePresentationDrops(list_);
+}
 
+// The rows' icons, and each lamp picture with the shape of its opaque part.
+void MonitorWindow::LoadPictures()
+{
     model_->SetRowIcons(LoadIcon(ResourceIdOf(kRowIconRed)), LoadIcon(ResourceIdOf(kRowIconYellow)),
                         LoadIcon(ResourceIdOf(kRowIconGreen)));
     for (const LedBitmap bitmap : kLedBitmaps) {
@@ -203,14 +239,18 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         const QBitmap opaque = bitmaps_[bitmap].mask();
         lampShapes_[bitmap] = opaque.isNull() ? QRegion(bitmaps_[bitmap].rect()) : QRegion(opaque);
     }
+}
 
+// The three lamps, red at first; false when the template lacks one.
+bool MonitorWindow::SetUpLamps()
+{
     const std::array<ResourceId, kLedCount> ledIds{monitor_control::kPipeLed, monitor_control::kChannel1Led,
                                                    monitor_control::kChannel2Led};
     for (std::size_t i = 0; i < kLedCount; ++i) {
         leds_[i] = qobject_cast<QLabel*>(WindowFromId(dialog_, ledIds[i]));
         if (!leds_[i])
             return false;
-        leds_[i]->setFixedSize(14, 14);
+        leds_[i]->setFixedSize(kLedSize, kLedSize);
         // The lamp paints its own background within its shape, so a blink repaints the lamp
         // alone and not the caption and the box behind it, which show around the shape.
         leds_[i]->setAutoFillBackground(true);
@@ -218,13 +258,23 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         leds_[i]->setMask(lampShapes_[kLedRed]);
         shownLeds_[i] = kLedRed;
     }
-    PlaceLeds();
-    new PipeHealthTip([this] { return PipeHealthNow(); }, leds_[kPipeLed]);
-    for (std::size_t channel = 0; channel < 2; ++channel)
-        lampTips_[channel] = new LampTrafficTip(controller_->Traffic().channels[channel],
-                                                QStringLiteral("B-Kanal %1").arg(channel + 1), leds_[channel + 1]);
+    return true;
+}
 
-    for (std::size_t i = 0; i < 2; ++i) {
+// The pipe lamp tells the pipe's health, each channel lamp shows its channel's traffic.
+void MonitorWindow::AttachLampTips()
+{
+    new PipeHealthTip([this] { return PipeHealthNow(); }, leds_[kPipeLed]);
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+        const QString title = LoadQtStringFormatted(string_id::kChannelName, static_cast<int>(channel + 1));
+        lampTips_[channel] = new LampTrafficTip(controller_->Traffic().channels[channel], title, leds_[channel + 1]);
+    }
+}
+
+// The load meters, empty at first; false when the template lacks one.
+bool MonitorWindow::SetUpMeters()
+{
+    for (std::size_t i = 0; i < kChannelCount; ++i) {
         meters_[i] = qobject_cast<QSlider*>(WindowFromId(dialog_, kMeterIds[i]));
         if (!meters_[i])
             return false;
@@ -233,6 +283,13 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
         new KeptPictures(meters_[i]);
         meters_[i]->setValue(0);
     }
+    return true;
+}
+
+// The dial and hang-up buttons with their pictures, and the autodial switch, each tied to what it
+// does; false when the template lacks one.
+bool MonitorWindow::SetUpButtons()
+{
     dialButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kDialButton));
     hangUpButton_ = qobject_cast<QAbstractButton*>(WindowFromId(dialog_, monitor_control::kHangUpButton));
     autodialBox_ = qobject_cast<QCheckBox*>(WindowFromId(dialog_, monitor_control::kAutodialBox));
@@ -243,25 +300,31 @@ bool MonitorWindow::BuildClient(std::unique_ptr<WindowDataRecord> record)
     QObject::connect(dialButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kDialButton); });
     QObject::connect(hangUpButton_, &QAbstractButton::clicked, dialog_, [this] { Command(command_id::kHangUpButton); });
     QObject::connect(autodialBox_, &QAbstractButton::clicked, dialog_, [this] { controller_->AutodialClicked(); });
+    return true;
+}
 
-    NameControlsWithoutText();
-    SetUpColumnTitles();
-    list_->OnSelectionChanged([this](std::optional<std::size_t> row) { controller_->SelectionChanged(row); });
-    list_->OnContextMenuRequested([this] { OpenPopupMenu(); });
-    controller_->Initialise();
+// The list's selection goes to the controller, its pop-up menu request opens the menu.
+void MonitorWindow::FollowTheList()
+{
+    QObject::connect(list_, &ConnectionListView::SelectionChanged, dialog_,
+                     [this](std::optional<std::size_t> row) { controller_->SelectionChanged(row); });
+    QObject::connect(list_, &ConnectionListView::ContextMenuRequested, dialog_, [this] { OpenPopupMenu(); });
+}
 
+// The blink and poll timers, named by their ids; the blink timer runs only while it is wanted.
+void MonitorWindow::StartTimers()
+{
     blinkTimer_ = new QTimer(dialog_);
-    blinkTimer_->setObjectName(QStringLiteral("blink99"));
+    blinkTimer_->setObjectName(QStringLiteral("blink%1").arg(kBlinkTimerId));
     blinkTimer_->setInterval(kBlinkIntervalMs);
     QObject::connect(blinkTimer_, &QTimer::timeout, dialog_, [this] { controller_->BlinkTick(); });
     pollTimer_ = new QTimer(dialog_);
-    pollTimer_->setObjectName(QStringLiteral("poll100"));
+    pollTimer_->setObjectName(QStringLiteral("poll%1").arg(kPollTimerId));
     pollTimer_->setInterval(kPollIntervalMs);
     QObject::connect(pollTimer_, &QTimer::timeout, dialog_, [this] { controller_->Poll(); });
     if (blinkWanted_)
         blinkTimer_->start();
     pollTimer_->start();
-    return true;
 }
 
 void MonitorWindow::ReplaceListControl()
@@ -284,19 +347,20 @@ void MonitorWindow::ReplaceListControl()
 // which have no help of their own, the caption they stand at.
 void MonitorWindow::NameControlsWithoutText()
 {
-    const std::array<std::pair<QWidget*, const char*>, 3> helped{{
-        {list_, "Verbindungsliste"}, {dialButton_, "Anwählen"}, {hangUpButton_, "Auflegen"}}};
+    const std::array<std::pair<QWidget*, ResourceId>, 3> helped{{{list_, string_id::kListName},
+                                                                  {dialButton_, string_id::kDialButtonName},
+                                                                  {hangUpButton_, string_id::kHangUpButtonName}}};
     for (const auto& [control, fallback] : helped) {
         const HelpPanel* panel = Help() ? Help()->Library().FindPanel(WindowId(control)) : nullptr;
-        control->setAccessibleName(QString::fromUtf8(panel ? panel->title.c_str() : fallback));
+        control->setAccessibleName(panel ? QString::fromUtf8(panel->title.c_str()) : LoadQtString(fallback));
     }
     const std::array<LedRow, kLedCount>& rows = controller_->Leds();
     for (std::size_t i = 0; i < kLedCount; ++i) {
         const auto* caption = qobject_cast<const QLabel*>(WindowFromId(dialog_, rows[i].labelId));
-        const QString name = caption ? caption->text().trimmed() : QString();
-        leds_[i]->setAccessibleName(QStringLiteral("Lampe ") + name);
+        const QByteArray name = caption ? caption->text().trimmed().toUtf8() : QByteArray();
+        leds_[i]->setAccessibleName(LoadQtStringFormatted(string_id::kLampName, name.constData()));
         if (i > 0)
-            meters_[i - 1]->setAccessibleName(QStringLiteral("Last ") + name);
+            meters_[i - 1]->setAccessibleName(LoadQtStringFormatted(string_id::kMeterName, name.constData()));
     }
 }
 
@@ -310,7 +374,8 @@ void MonitorWindow::PlaceLeds()
         const PmRect place = dialog_->PlaceOf(caption);
         // At the right end of the caption, centred in its height, so that it lies inside the box
         // drawn around the caption.
-        dialog_->PlaceControl(leds_[i], PmRect{place.x + place.cx - 15, place.y + (place.cy - 14) / 2, 14, 14});
+        dialog_->PlaceControl(leds_[i], PmRect{place.x + place.cx - kLedSize - 1, place.y + (place.cy - kLedSize) / 2,
+                                               kLedSize, kLedSize});
         leds_[i]->raise();
     }
     dialog_->SetCaptionIds({rows[0].labelId, rows[1].labelId, rows[2].labelId});
@@ -332,20 +397,16 @@ void MonitorWindow::SetUpColumnTitles()
 
 void MonitorWindow::Command(ResourceId id)
 {
-    if (const auto added = addedCommands_.find(id); added != addedCommands_.end()) {
-        added->second();
+    if (addedCommands_.contains(id)) {
+        Q_EMIT AddedCommand(id);
         return;
     }
     controller_->Command(id);
 }
 
-void MonitorWindow::SetAddedCommand(ResourceId id, std::function<void()> run)
-{
-    if (run)
-        addedCommands_[id] = std::move(run);
-    else
-        addedCommands_.erase(id);
-}
+void MonitorWindow::AddCommand(ResourceId id) { addedCommands_.insert(id); }
+
+void MonitorWindow::RemoveCommand(ResourceId id) { addedCommands_.erase(id); }
 
 void MonitorWindow::PrepareMenusOnOpening()
 {
@@ -397,6 +458,13 @@ void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
     leds_[i]->setPixmap(bitmaps_[bitmap]);
     if (leds_[i]->mask() != lampShapes_[bitmap])
         leds_[i]->setMask(lampShapes_[bitmap]);
+}
+
+// Qt tells assistive technology of the new description, so a screen reader hears a connection
+// come up without the focus on the lamp.
+void MonitorWindow::DescribeLed(int led, const std::string& text)
+{
+    leds_[static_cast<std::size_t>(led)]->setAccessibleDescription(QString::fromStdString(text));
 }
 
 void MonitorWindow::SetMeter(int channel, int position)

@@ -4,9 +4,11 @@
 // blinking LEDs. The decisions are MonitorController's; this class shows them with Qt widgets.
 #include "monitor/monitor_controller.h"
 #include "monitor/monitor_view.h"
+#include "pipe/server_records.h"
 #include "resources/resources.h"
 
 #include <QIcon>
+#include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class CallLogWindow;
 class LampTrafficTip;
@@ -33,6 +36,7 @@ class QTimer;
 struct ProgramState;
 struct WindowDataRecord;
 
+// The timers' ids, which their object names carry ("blink99", "poll100").
 inline constexpr int kBlinkTimerId = 99;
 inline constexpr int kPollTimerId = 100;
 inline constexpr int kBlinkIntervalMs = 500;
@@ -43,9 +47,10 @@ inline constexpr int kPollIntervalMs = 1000;
 // for tests that drive the timers' handlers by hand.
 enum class ServerWaits { inPlace, inEventLoop };
 
-class MonitorWindow : public MonitorView {
+class MonitorWindow : public QObject, public MonitorView {
+    Q_OBJECT
 public:
-    explicit MonitorWindow(ProgramState& state, ServerWaits waits = ServerWaits::inPlace);
+    MonitorWindow(ProgramState& state, ServerWaits waits);
     ~MonitorWindow() override;
     MonitorWindow(const MonitorWindow&) = delete;
     MonitorWindow& operator=(const MonitorWindow&) = delete;
@@ -79,15 +84,18 @@ public:
     // ends the message loop.
     void CloseRequested();
     void ActivationChanged(bool active);
-    // The program's additions: a command the window does not carry out itself, and whether a
-    // close (by the window's own close button or not) only hides the frame. Unset: the command
-    // does nothing, and every close ends the program.
-    void SetAddedCommand(ResourceId id, std::function<void()> run);
+    // The program's additions: a command the window does not carry out itself but hands on as
+    // AddedCommand, and whether a close (by the window's own close button or not) only hides the
+    // frame. Not added, the command does nothing; unset, every close ends the program.
+    void AddCommand(ResourceId id);
+    void RemoveCommand(ResourceId id);
+    // A function, not a signal: the frame needs its answer to decide how to close.
     void SetCloseHides(std::function<bool(bool byWindowButton)> hides) { closeHides_ = std::move(hides); }
 
     // MonitorView
     LedBitmap ShownLedBitmap(int led) const override;
     void ShowLedBitmap(int led, LedBitmap bitmap) override;
+    void DescribeLed(int led, const std::string& text) override;
     void SetMeter(int channel, int position) override;
     void KeepOnTop(bool on) override;
     void RaiseFrame() override;
@@ -122,9 +130,24 @@ public:
     std::string PipeHealthNow() const;
     LampTrafficTip* ChannelLampTip(int channel) const { return lampTips_[static_cast<std::size_t>(channel)]; }
 
+Q_SIGNALS:
+    // A menu or accelerator command that AddCommand took over from the window.
+    void AddedCommand(ResourceId id);
+
 private:
     class FrameWindow;
+    // BuildClient's steps, in its order.
     bool BuildClient(std::unique_ptr<WindowDataRecord> record);
+    bool BuildDialog();
+    void HostDialogInFrame(std::unique_ptr<WindowDataRecord> record);
+    void TitleAndPlaceFrame();
+    void LoadPictures();
+    bool SetUpLamps();
+    void AttachLampTips();
+    bool SetUpMeters();
+    bool SetUpButtons();
+    void FollowTheList();
+    void StartTimers();
     void ReplaceListControl();
     void PlaceLeds();
     void SetUpColumnTitles();
@@ -141,7 +164,7 @@ private:
     ConnectionListView* list_ = nullptr;
     std::array<QLabel*, kLedCount> leds_{};
     std::array<LedBitmap, kLedCount> shownLeds_{};
-    std::array<QSlider*, 2> meters_{};
+    std::array<QSlider*, kChannelCount> meters_{};
     QAbstractButton* dialButton_ = nullptr;
     QAbstractButton* hangUpButton_ = nullptr;
     QCheckBox* autodialBox_ = nullptr;
@@ -153,11 +176,11 @@ private:
     std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture
     QPointer<CallLogWindow> callLog_;  // while it is open
     QPointer<TrafficWindow> traffic_;   // while it is open
-    std::array<LampTrafficTip*, 2> lampTips_{};
+    std::array<LampTrafficTip*, kChannelCount> lampTips_{};
+    std::set<ResourceId> addedCommands_;
+    std::function<bool(bool)> closeHides_;
     // At the first start (no saved placement) the frame is sized to the server's rows until it
     // has shown some, or the user has sized it; the size it was given last.
-    std::map<ResourceId, std::function<void()>> addedCommands_;
-    std::function<bool(bool)> closeHides_;
     bool fitFrameToRows_ = false;
     QSize fittedFrameSize_;
 };
@@ -167,6 +190,6 @@ private:
 // nullptr when the frame or its client cannot be made. The record's help instance (null: none)
 // is associated with the frame; an owner that is a frame's client is replaced by that frame.
 std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, std::unique_ptr<WindowDataRecord> record,
-                                                   QWidget* owner = nullptr, ServerWaits waits = ServerWaits::inPlace);
-std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance = nullptr,
-                                                   QWidget* owner = nullptr, ServerWaits waits = ServerWaits::inPlace);
+                                                   QWidget* owner, ServerWaits waits);
+std::unique_ptr<MonitorWindow> CreateMonitorWindow(ProgramState& state, HelpInstance* helpInstance, QWidget* owner,
+                                                   ServerWaits waits);

@@ -10,6 +10,7 @@ class QWidget;
 
 class PipeHealthTip : public QObject {
 public:
+    // text is a function, not a signal: the tip shows what it answers.
     PipeHealthTip(std::function<std::string()> text, QWidget* lamp);
 
 protected:

@@ -37,10 +37,10 @@ struct BitmapEntry {
 
 constexpr std::array kBitmaps{
     BitmapEntry{bitmap_id::kComputers, {40, 40, computers_on_grey_40_xpm}},
-    BitmapEntry{ResourceIdOf(kLedGreen), {14, 14, led_green_xpm}},
-    BitmapEntry{ResourceIdOf(kLedYellow), {14, 14, led_yellow_xpm}},
-    BitmapEntry{ResourceIdOf(kLedRed), {14, 14, led_red_xpm}},
-    BitmapEntry{ResourceIdOf(kLedDark), {14, 14, led_unlit_xpm}},
+    BitmapEntry{ResourceIdOf(kLedGreen), {kLedSize, kLedSize, led_green_xpm}},
+    BitmapEntry{ResourceIdOf(kLedYellow), {kLedSize, kLedSize, led_yellow_xpm}},
+    BitmapEntry{ResourceIdOf(kLedRed), {kLedSize, kLedSize, led_red_xpm}},
+    BitmapEntry{ResourceIdOf(kLedDark), {kLedSize, kLedSize, led_unlit_xpm}},
     BitmapEntry{bitmap_id::kDialButton, {22, 19, phone_lifted_xpm}},
     BitmapEntry{bitmap_id::kHangUpButton, {22, 19, phone_on_cradle_xpm}},
 };

@@ -6,6 +6,10 @@
 
 #include <span>
 
+// The width and height in pixels of every LED bitmap (LedBitmap), and so of a lamp wherever it is
+// shown: the status bar and the tray icon.
+inline constexpr int kLedSize = 14;
+
 // One image of a bitmap or an icon: its size in pixels and its XPM text, line by line.
 struct ArtImage {
     int width = 0;

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -51,6 +52,18 @@ void SetWindowText(QWidget* window, const std::string& text);
 // Id 0 clears the window's text; otherwise the text is string id, or empty when the table has
 // none.
 void SetTitleFromStringId(QWidget* window, ResourceId id);
+
+// String id of the string table as Qt text; empty when the table has none. The mnemonic form is
+// for what Qt reads "&" in (labels with a buddy, buttons, check boxes, tabs, menu items): the
+// table's "~" becomes "&" (resources/menu_text.h). The formatted form formats printf-style, as
+// LoadStringFormatted does.
+QString LoadQtString(ResourceId id);
+QString LoadQtMnemonicString(ResourceId id);
+template <typename... Arguments>
+QString LoadQtStringFormatted(ResourceId id, Arguments... arguments)
+{
+    return QString::fromStdString(LoadStringFormatted(id, arguments...).value_or(std::string()));
+}
 
 // Puts an image into a static bitmap or icon (QLabel: shown at its own size, centred; size the
 // control to fit it) or a bitmap button (at its own size, centred, never scaled). false: the

@@ -27,3 +27,15 @@ void SetTitleFromStringId(QWidget* window, ResourceId id)
     }
     SetWindowText(window, LoadStringFormatted(id).value_or(std::string()));
 }
+
+QString LoadQtString(ResourceId id)
+{
+    const char* text = FindString(id);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString LoadQtMnemonicString(ResourceId id)
+{
+    const char* text = FindString(id);
+    return text ? QString::fromStdString(MnemonicTextToQt(text)) : QString();
+}

@@ -43,8 +43,8 @@ protected:
     {
         state.configFilePath = configDir.file("TARVIKRM.INI");
         Open(std::move(users));
-        extras = std::make_unique<DesktopExtras>(
-            state, *window, DesktopExtras::Options{true, &notices, [this] { ++showRequests; }});
+        extras = std::make_unique<DesktopExtras>(state, *window, DesktopExtras::Options{true, &notices});
+        QObject::connect(extras.get(), &DesktopExtras::ShowWindowRequested, [this] { ++showRequests; });
     }
     void Poll()
     {
@@ -112,6 +112,20 @@ TEST_F(DesktopExtrasTest, TheTrayMenuDialsAndHangsUpByTheWindowsRules)
     EXPECT_EQ(showRequests, 1);
 }
 
+TEST_F(DesktopExtrasTest, AClickOnTheIconHidesAShownWindowAndAsksForAHiddenOne)
+{
+    Start({"A"});
+    QSystemTrayIcon* icon = extras->Tray()->Icon();
+    window->Frame()->show();
+    Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(window->Frame()->isVisible());
+    EXPECT_EQ(showRequests, 0);
+    Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(showRequests, 1);
+    Q_EMIT icon->activated(QSystemTrayIcon::Context);  // the menu's click, not the icon's
+    EXPECT_EQ(showRequests, 1);
+}
+
 TEST_F(DesktopExtrasTest, BeendenEndsTheProgramEvenWhenClosingOnlyHides)
 {
     state.extras.hideOnClose = true;
@@ -166,7 +180,7 @@ TEST_F(DesktopExtrasTest, TheDaysCountStartsFromTheCallLogAndANamedPipeInItsPlac
 
     std::filesystem::remove(log);
     ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
-    extras = std::make_unique<DesktopExtras>(state, *window, DesktopExtras::Options{false, &notices, {}});
+    extras = std::make_unique<DesktopExtras>(state, *window, DesktopExtras::Options{false, &notices});
     EXPECT_EQ(extras->Watch().Costs(state.clock()).total, 0u);
 }
 

@@ -13,6 +13,7 @@
 #include "support/temp_dir.h"
 #include "support/monitor_state.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,54 @@ TEST_F(MonitorCommandsGuiTest, WindowAndColumnMenusCarryCheckMarks)
     EXPECT_FALSE(Checked(columns, 273));
     EXPECT_FALSE(Checked(columns, 283));
     EXPECT_TRUE(Checked(columns, 274));
+}
+
+TEST_F(MonitorCommandsGuiTest, AnAddedCommandGoesOutToEveryListenerInsteadOfToTheWindow)
+{
+    Open({"anna"});
+    std::vector<ResourceId> first;
+    std::vector<ResourceId> second;
+    QObject::connect(window.get(), &MonitorWindow::AddedCommand, [&](ResourceId id) { first.push_back(id); });
+    QObject::connect(window.get(), &MonitorWindow::AddedCommand, [&](ResourceId id) { second.push_back(id); });
+
+    window->Command(285);  // not added: the window has nothing to do with it
+    EXPECT_TRUE(first.empty());
+    const auto onTop = state.settings.alwaysOnTop;
+    window->AddCommand(285);
+    window->AddCommand(268);  // a command of the window's own, taken over
+    window->Command(285);
+    window->Command(268);
+    EXPECT_EQ(first, (std::vector<ResourceId>{285, 268}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(state.settings.alwaysOnTop, onTop) << "the window did not carry out 268 itself";
+
+    window->RemoveCommand(268);
+    window->Command(268);
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_NE(state.settings.alwaysOnTop, onTop);
+}
+
+TEST_F(MonitorCommandsGuiTest, TheListTellsEveryListenerOfItsSelectionAndMenuRequests)
+{
+    Open({"anna", "bert"});
+    std::vector<std::optional<std::size_t>> selections;
+    int menuRequests = 0;
+    QObject::connect(window->List(), &ConnectionListView::SelectionChanged,
+                     [&](std::optional<std::size_t> row) { selections.push_back(row); });
+    QObject::connect(window->List(), &ConnectionListView::ContextMenuRequested, [&] { ++menuRequests; });
+
+    window->List()->SelectRow(1);
+    EXPECT_TRUE(window->DialButton()->isEnabled()) << "the window hears it too";
+    window->List()->RightPane()->clearSelection();
+    EXPECT_FALSE(window->DialButton()->isEnabled());
+    EXPECT_EQ(selections, (std::vector<std::optional<std::size_t>>{1u, std::nullopt}));
+
+    window->Frame()->show();
+    QTest::keyClick(window->List()->RightPane(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(menuRequests, 1);
+    EXPECT_EQ(OpenPopups().size(), 1u) << "and the window opened its menu";
+    for (QMenu* menu : OpenPopups())
+        menu->hide();
 }
 
 TEST_F(MonitorCommandsGuiTest, PopupMenuOpensNewAtThePointerForMouseAndKeys)

@@ -58,7 +58,7 @@ TEST_F(MonitorLooksTest, TheFirstStartShowsUpToEightRowsAndEveryColumn)
     for (int i = 0; i < 12; ++i)
         many.push_back("user" + std::to_string(i));
     server.SetUsers(many);
-    window = CreateMonitorWindow(state);
+    window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
     QApplication::processEvents();
     const int eightRows = window->Frame()->height();
     EXPECT_GT(eightRows, fiveRows);
@@ -71,7 +71,7 @@ TEST_F(MonitorLooksTest, ASavedPlacementKeepsItsSize)
     window->Frame()->resize(500, 160);
     window->CloseRequested();
     window.reset();
-    window = CreateMonitorWindow(state);
+    window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
     server.SetUsers({"a", "b", "c", "d", "e", "f"});
     QApplication::processEvents();
     EXPECT_EQ(window->Frame()->size(), QSize(500, 160));
@@ -93,7 +93,7 @@ TEST_F(MonitorLooksTest, ASavedBlockWithoutASizeFitsTheRowsLikeAFirstStart)
         record.cy = cy;
         state.settings.mainPlacement = WindowPlacement{};
         state.settings.mainPlacement.setSwp(record);
-        window = CreateMonitorWindow(state);
+        window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
         QApplication::processEvents();
         EXPECT_EQ(window->Frame()->size(), firstStart) << cx << " x " << cy;
         EXPECT_TRUE(AllRowsShown()) << cx << " x " << cy;

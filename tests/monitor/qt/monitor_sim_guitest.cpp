@@ -29,7 +29,7 @@ TEST(MonitorAgainstTheSimulator, DialAndHangUpShowOnTheRowTheLedAndTheMeter)
     ASSERT_TRUE(sim.Listening());
 
     ProgramState state = MonitorTestState();
-    auto window = CreateMonitorWindow(state);
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
     ASSERT_TRUE(window);
     window->HoldTimers();
     MonitorController& controller = window->Controller();

@@ -24,7 +24,7 @@ protected:
     {
         server.SetUsers(std::move(users));
         ASSERT_TRUE(server.Start());
-        window = CreateMonitorWindow(state, help);
+        window = CreateMonitorWindow(state, help, nullptr, ServerWaits::inPlace);
         ASSERT_TRUE(window);
         window->HoldTimers();
         window->Controller().Poll();

@@ -61,7 +61,7 @@ class MonitorWindowTest : public ::testing::Test {
 protected:
     void Open()
     {
-        window = CreateMonitorWindow(state);
+        window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inPlace);
         ASSERT_TRUE(window);
         // The tests drive the timers' handlers themselves.
         window->HoldTimers();

@@ -1,5 +1,6 @@
 #include "platform/window/qt/qt_window_ids.h"
 #include "resources/qt/resource_builder.h"
+#include "resources/resource_ids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,21 @@ TEST(SetWindowText, ReachesTheTextOfEachKindOfControl)
     QLabel label;
     SetWindowText(&label, "<b>fett</b>");
     EXPECT_EQ(label.text(), "<b>fett</b>");
+}
+
+TEST(LoadQtString, GivesTheTablesTextMnemonicOrFormatted)
+{
+    EXPECT_EQ(LoadQtString(string_id::kCallLogAllUsers), "Alle Benutzer");
+    EXPECT_EQ(LoadQtString(string_id::kDialButtonName), "Anwählen");
+    EXPECT_EQ(LoadQtMnemonicString(string_id::kCallLogFromDay), "&ab");
+    EXPECT_EQ(LoadQtMnemonicString(string_id::kCallLogExportButton), "Auswahl &exportieren...");
+    EXPECT_EQ(LoadQtMnemonicString(string_id::kCallLogDayTotalsTab), "Summen je &Tag");
+    EXPECT_EQ(LoadQtStringFormatted(string_id::kCallLogLostRecords, 0ull), "Nicht geschriebene Einträge: 0");
+    EXPECT_EQ(LoadQtStringFormatted(string_id::kChannelName, 1), "B-Kanal 1");
+    // An id without a string gives an empty text.
+    EXPECT_TRUE(LoadQtString(5).isEmpty());
+    EXPECT_TRUE(LoadQtMnemonicString(5).isEmpty());
+    EXPECT_TRUE(LoadQtStringFormatted(5, 1).isEmpty());
 }
 
 // Accelerator table 256 on a shown, active window; keys arrive as the user types them.

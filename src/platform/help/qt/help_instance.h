@@ -28,7 +28,9 @@ struct HelpInit {
     std::span<const HelpTableEntry> helpTable;  // the program's help table 1
     std::string libraryName = kHelpLibraryName;
     std::vector<std::string> searchPath;        // empty: HelpSearchPath()
-    std::function<void()> alarm;                // empty: QApplication::beep()
+    // empty: QApplication::beep(). A function, not a signal: it sounds while the instance is
+    // made, before anyone could connect to it, and when no instance comes of it.
+    std::function<void()> alarm;
     std::string windowTitle;                    // empty: the library's own title
 };
 

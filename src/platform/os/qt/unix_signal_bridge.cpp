@@ -21,13 +21,9 @@ UnixSignalBridge::~UnixSignalBridge()
         RemoveSignalPipe();
 }
 
-void UnixSignalBridge::SetHandler(std::function<void(int signalNumber)> onSignal) { onSignal_ = std::move(onSignal); }
-
 void UnixSignalBridge::drain()
 {
     unsigned char byte = 0;
-    while (::read(readFd_, &byte, 1) == 1) {
-        if (onSignal_)
-            onSignal_(byte);
-    }
+    while (::read(readFd_, &byte, 1) == 1)
+        Q_EMIT SignalReceived(byte);
 }

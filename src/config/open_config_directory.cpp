@@ -1,0 +1,22 @@
+#include "config/open_config_directory.h"
+
+#include "platform/os/careful_file.h"
+
+#include <cstdio>
+
+std::string OpenConfigDirectoryNotice(const std::string& configFilePath)
+{
+    const std::string directory = ParentDirectory(configFilePath);
+    if (!OthersCanWriteDirectory(directory))
+        return {};
+    return "andere Benutzer dürfen in " + directory +
+           " schreiben und können dort die Konfiguration ändern, auch wohin das Verbindungsprotokoll "
+           "geht ([Log] File)";
+}
+
+void SayWhenOthersCanChangeConfiguration(const std::string& configFilePath)
+{
+    const std::string notice = OpenConfigDirectoryNotice(configFilePath);
+    if (!notice.empty())
+        std::fprintf(stderr, "tarvikrm: %s\n", notice.c_str());
+}
