@@ -1,0 +1,229 @@
+// What the window shows after each poll and each change of state is what the tree view and the
+// style paint for the same rows, pixel for pixel: the list repaints only changed cells from text
+// it keeps, and the meters from pictures they keep, so a kept text or picture that no longer fits
+// would show here.
+#include "monitor/qt/monitor_window_fixture.h"
+
+#include "monitor/qt/connection_list_view.h"
+#include "monitor/qt/kept_picture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using monitor_test::ChannelLine;
+
+class ListPaintingTest : public monitor_test::MonitorWindowFixture {
+protected:
+    void SetUp() override
+    {
+        state.clock = [this] { return now; };
+        Open({"Zentrale", "B\x81ro-K\x94ln", "Mailbox", "Internet"});
+        window->Frame()->resize(640, 220);
+        window->Frame()->activateWindow();
+        QApplication::processEvents();
+    }
+
+    void Poll()
+    {
+        ++now;
+        window->Controller().Poll();
+        QApplication::processEvents();
+    }
+
+    // The part of the window's picture on the screen (the offscreen platform keeps it) where
+    // widget is: what the repaints so far have left there.
+    QImage OnScreen(const QWidget* widget) const
+    {
+        QApplication::processEvents();
+        const QImage frame = window->Frame()->screen()->grabWindow(window->Frame()->winId()).toImage();
+        return frame.copy(QRect(widget->mapTo(window->Frame(), QPoint(0, 0)), widget->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The list painted whole at a scale, by the view and the style or from the kept texts.
+    QImage Painted(qreal scale, bool byStyle) const
+    {
+        ConnectionListView* list = window->List();
+        QImage picture(list->size() * scale, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::black);
+        list->SetPaintedByStyle(byStyle);
+        list->render(&picture);
+        list->SetPaintedByStyle(false);
+        return picture;
+    }
+
+    std::int32_t now = 1000;
+};
+
+TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
+{
+    ChannelLine zero{"Zentrale", 'G', 123456, 789, 2345678, 2290, 83, 6, 0};
+    ChannelLine one{"Mailbox", 'G', 45678, 356, 987654, 965, 3725, 249, 0};
+    QWidget other;  // another window of the program, active instead of the monitor
+    QTreeView* right = window->List()->RightPane();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the rows as the rebuild made them", [] {}},
+        {"both channels up",
+         [&] {
+             server.SetChannel(0, zero);
+             server.SetChannel(1, one);
+             Poll();
+         }},
+        {"the counters grew (the old texts are kept)",
+         [&] {
+             zero.rxBytes += 7999;
+             zero.txBytes += 700;
+             zero.rxPackets += 8;
+             zero.seconds += 1;
+             one.seconds += 1;
+             one.costs += 1;
+             server.SetChannel(0, zero);
+             server.SetChannel(1, one);
+             Poll();
+         }},
+        {"a row selected", [&] { window->List()->SelectRow(1); }},
+        {"the list has the focus, its current row the frame",
+         [&] {
+             window->List()->setFocus();
+             zero.seconds += 1;
+             server.SetChannel(0, zero);
+             Poll();
+         }},
+        {"a counter of the selected row changed",
+         [&] {
+             one.rxBytes += 1024;
+             one.seconds += 1;
+             server.SetChannel(1, one);
+             Poll();
+         }},
+        {"another window is active",
+         [&] {
+             other.show();
+             other.activateWindow();
+             QApplication::setActiveWindow(&other);
+             zero.seconds += 1;
+             server.SetChannel(0, zero);
+             Poll();
+         }},
+        {"a channel hung up", [&] {
+             QApplication::setActiveWindow(window->Frame());
+             one.state = 'R';
+             one.capi = 0x3490;
+             server.SetChannel(1, one);
+             Poll();
+         }},
+        {"columns hidden",
+         [&] {
+             std::array<bool, kColumnCount> hidden{};
+             hidden[4] = hidden[7] = true;
+             window->List()->SetHiddenColumns(hidden);
+         }},
+        {"scrolled to the right",
+         [&] {
+             window->Frame()->resize(420, 220);
+             QApplication::processEvents();
+             right->horizontalScrollBar()->setValue(right->horizontalScrollBar()->maximum());
+             zero.seconds += 1;
+             server.SetChannel(0, zero);
+             Poll();
+         }},
+        {"another font", [&] {
+             QFont font = window->List()->font();
+             font.setPointSize(font.pointSize() + 3);
+             window->List()->setFont(font);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QImage byStyle = Painted(1, true);
+        EXPECT_EQ(OnScreen(window->List()), byStyle) << "repainted where it changed";
+        EXPECT_EQ(Painted(1, false), byStyle) << "painted whole";
+        EXPECT_EQ(Painted(2, false), Painted(2, true)) << "at twice the scale";
+    }
+}
+
+// What a pane was asked to paint.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+TEST_F(ListPaintingTest, APollRepaintsOnlyTheCellsThatChanged)
+{
+    ChannelLine zero{"Zentrale", 'G', 1000, 10, 20000, 20, 60, 2, 0};
+    server.SetChannel(0, zero);
+    Poll();
+    Poll();  // the transfer rate settles at 0
+    std::size_t row = 0;
+    while (window->Controller().Rows()[row].name != "Zentrale")
+        ++row;
+    QTreeView* right = window->List()->RightPane();
+    PaintedRegion painted(right->viewport());
+    zero.seconds += 1;  // the duration, then (past the unchanged rate) the costs
+    zero.costs += 1;
+    server.SetChannel(0, zero);
+    Poll();
+    const auto cell = [&](ColumnField field) {
+        for (std::size_t column = 0; column < kColumnCount; ++column) {
+            if (SetUpColumns()[column].field == field)
+                return right->visualRect(right->model()->index(static_cast<int>(row), static_cast<int>(column)));
+        }
+        return QRect();
+    };
+    EXPECT_EQ(painted.region, QRegion(cell(ColumnField::duration)) + cell(ColumnField::costs));
+}
+
+TEST_F(ListPaintingTest, TheMetersShowEachValueAsTheyPaintIt)
+{
+    QSlider* meter = window->Meter(0);
+    KeptPictures* kept = nullptr;
+    for (QObject* child : meter->children()) {
+        if (auto* pictures = dynamic_cast<KeptPictures*>(child))
+            kept = pictures;
+    }
+    ASSERT_TRUE(kept);
+    auto ownPainting = [&] {
+        meter->removeEventFilter(kept);
+        const QImage picture = meter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        meter->installEventFilter(kept);
+        return picture;
+    };
+    for (const int value : {0, 4, 10, 4, 0, 7, 7}) {
+        SCOPED_TRACE(value);
+        window->SetMeter(0, value);
+        QApplication::processEvents();  // painted, its picture taken
+        meter->update();
+        EXPECT_EQ(OnScreen(meter), ownPainting()) << "painted from its picture";
+    }
+    EXPECT_EQ(kept->Kept(), 4) << "one picture a value";
+}
+
+}  // namespace
