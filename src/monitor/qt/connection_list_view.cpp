@@ -117,7 +117,7 @@ private:
 // row under the mouse, a drop, an edit, an animation, columns moved out of order.
 class ListPane : public QTreeView {
 public:
-    using QTreeView::QTreeView;
+    ListPane(PlainTextCells* cells, QWidget* parent) : QTreeView(parent), cells_(cells) {}
     QStyleOptionViewItem CellOption() const
     {
         QStyleOptionViewItem option;
@@ -256,9 +256,12 @@ private:
                                                                                              : QPalette::Inactive);
                     }
                 }
-                QStyleOptionViewItem panel = cell;
-                panel.state &= ~QStyle::State_Selected;
-                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &panel, &painter, this);
+                // The panel behind the cell, without the selection (the delegate draws that).
+                const QStyle::State withSelection = cell.state;
+                cell.state &= ~QStyle::State_Selected;
+                if (cells_->StyleDraws(PlainTextCells::Part::rowPanel, cell))
+                    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+                cell.state = withSelection;
                 itemDelegateForIndex(index)->paint(&painter, cell, index);
             }
             if (focused && current.isValid() && current.row() == row) {
@@ -286,8 +289,6 @@ private:
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter);
     }
 
-    bool byStyle_ = false;
-
     void UpdateRow(const QModelIndex& index)
     {
         if (!index.isValid())
@@ -301,11 +302,14 @@ private:
             return;
         }
     }
+
+    PlainTextCells* cells_;
+    bool byStyle_ = false;
 };
 
 QTreeView* MakePane(ConnectionListModel* model, CellWidths* widths, PlainTextCells* cells, QWidget* parent)
 {
-    auto* pane = new ListPane(parent);
+    auto* pane = new ListPane(cells, parent);
     pane->setModel(model);
     pane->setItemDelegate(new ColumnDelegate(model, widths, cells, pane));
     pane->setRootIsDecorated(false);

@@ -160,41 +160,68 @@ const PlainTextCells::Layout& PlainTextCells::LaidOut(const QStyleOptionViewItem
     return *kept_.insert(key, laidOut);
 }
 
-bool PlainTextCells::StyleDrawsTextless(const QStyleOptionViewItem& textless)
+namespace {
+
+QStyleOptionViewItem Textless(const QStyleOptionViewItem& cell)
 {
-    const QWidget* widget = textless.widget;
+    QStyleOptionViewItem textless = cell;
+    textless.text.clear();
+    textless.features &= ~QStyleOptionViewItem::HasDisplay;
+    return textless;
+}
+
+void DrawPart(PlainTextCells::Part part, const QStyleOptionViewItem& cell, QPainter* painter)
+{
+    const QWidget* widget = cell.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    const Look look{quintptr(style),
-                    uint(textless.state),
-                    uint(textless.features),
-                    int(textless.viewItemPosition),
-                    textless.rect.width(),
-                    textless.rect.height(),
-                    int(textless.palette.currentColorGroup()),
-                    int(textless.backgroundBrush.style()),
-                    int(textless.direction),
-                    textless.showDecorationSelected,
-                    textless.palette.cacheKey(),
-                    textless.backgroundBrush.color().rgba()};
-    const auto known = textlessDraws_.constFind(look);
-    if (known != textlessDraws_.constEnd())
+    if (part == PlainTextCells::Part::rowPanel) {
+        style->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, painter, widget);
+        return;
+    }
+    const QStyleOptionViewItem textless = Textless(cell);
+    style->drawControl(QStyle::CE_ItemViewItem, &textless, painter, widget);
+}
+
+}  // namespace
+
+bool PlainTextCells::StyleDraws(Part part, const QStyleOptionViewItem& cell)
+{
+    const QWidget* widget = cell.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QStyleOptionViewItem::ViewItemFeatures features =
+        part == Part::textlessItem ? cell.features & ~QStyleOptionViewItem::HasDisplay : cell.features;
+    const Look look{int(part),
+                    quintptr(style),
+                    uint(cell.state),
+                    uint(features),
+                    int(cell.viewItemPosition),
+                    cell.rect.width(),
+                    cell.rect.height(),
+                    int(cell.palette.currentColorGroup()),
+                    int(cell.backgroundBrush.style()),
+                    int(cell.direction),
+                    cell.showDecorationSelected,
+                    cell.palette.cacheKey(),
+                    cell.backgroundBrush.color().rgba()};
+    const auto known = styleDraws_.constFind(look);
+    if (known != styleDraws_.constEnd())
         return *known;
-    if (textlessDraws_.size() >= kMostKeptTexts)
-        textlessDraws_.clear();
-    QImage picture(textless.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (styleDraws_.size() >= kMostKeptTexts)
+        styleDraws_.clear();
+    QImage picture(cell.rect.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
-        QStyleOptionViewItem atOrigin = textless;
+        QStyleOptionViewItem atOrigin = cell;
         atOrigin.rect.moveTopLeft(QPoint(0, 0));
-        style->drawControl(QStyle::CE_ItemViewItem, &atOrigin, &painter, widget);
+        DrawPart(part, atOrigin, &painter);
     }
     bool draws = false;
     for (int y = 0; y < picture.height() && !draws; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         draws = std::any_of(line, line + picture.width(), [](QRgb pixel) { return pixel != 0; });
     }
-    return *textlessDraws_.insert(look, draws);
+    return *styleDraws_.insert(look, draws);
 }
 
 bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell)
@@ -215,11 +242,8 @@ bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell)
     if (!layout.fits)
         return false;
 
-    QStyleOptionViewItem textless = cell;
-    textless.text.clear();
-    textless.features &= ~QStyleOptionViewItem::HasDisplay;
-    if (StyleDrawsTextless(textless))
-        style->drawControl(QStyle::CE_ItemViewItem, &textless, painter, widget);
+    if (StyleDraws(Part::textlessItem, cell))
+        DrawPart(Part::textlessItem, cell, painter);
 
     const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
                                         QSize(textRect.width(), layout.height), textRect)

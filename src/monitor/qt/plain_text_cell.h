@@ -28,6 +28,14 @@ public:
     // How many laid out texts are kept (for tests: a text is laid out once).
     qsizetype KeptTexts() const { return kept_.size(); }
 
+    // What the style draws of a cell besides its text: the row's panel behind it, and the item
+    // without its text (its background, a selection).
+    enum class Part { rowPanel, textlessItem };
+    // Whether the style draws anything for that part of the cell: for most cells of a list it
+    // draws nothing at all (not selected, no background of their own), which is asked once for
+    // each look and size of cell; the cell's text does not count.
+    bool StyleDraws(Part part, const QStyleOptionViewItem& cell);
+
 private:
     struct Key {
         QString text;
@@ -61,12 +69,9 @@ private:
     };
     static Figures FiguresOf(const QFont& font);
     std::optional<Layout> PutTogether(const QString& text, int width, Qt::Alignment alignment) const;
-    // Whether the style draws anything for the cell without its text: for most cells of a list
-    // it draws nothing at all (no selection, no background of their own), which is asked once for
-    // each look and size of cell.
-    bool StyleDrawsTextless(const QStyleOptionViewItem& textless);
 
     struct Look {
+        int part;
         quintptr style;
         uint state, features;
         int position, width, height, colourGroup, brushStyle, direction;
@@ -76,7 +81,7 @@ private:
         bool operator==(const Look&) const = default;
         friend size_t qHash(const Look& look, size_t seed = 0)
         {
-            return qHashMulti(seed, look.style, look.state, look.features, look.position, look.width, look.height,
+            return qHashMulti(seed, look.part, look.style, look.state, look.features, look.position, look.width, look.height,
                               look.colourGroup, look.brushStyle, look.direction, look.decorationSelected,
                               look.palette, look.brushColour);
         }
@@ -85,5 +90,5 @@ private:
     QFont font_;  // the font of every kept layout
     Figures figures_;
     QHash<Key, Layout> kept_;
-    QHash<Look, bool> textlessDraws_;
+    QHash<Look, bool> styleDraws_;
 };
