@@ -172,6 +172,18 @@ std::vector<pid_t> PidsOf(pid_t monitor, const Neighbours& neighbours)
 // Long enough for every program to have drawn its window and settled into its pace.
 constexpr int kSettleSeconds = 3;
 
+// The windows shown in this process, beside the neighbours, while its event loop runs.
+void WatchThisProcess(benchmark::State& state)
+{
+    Neighbours neighbours;
+    RunEventLoopFor(kSettleSeconds);
+    for (auto _ : state) {
+        ThreadCpuSampler sampler(PidsOf(::getpid(), neighbours));
+        RunEventLoopFor(WatchSeconds());
+        Report(state, neighbours, sampler.Stop(), ::getpid());
+    }
+}
+
 void BM_WatchBareQtWindow(benchmark::State& state)
 {
     Application();
@@ -186,13 +198,7 @@ void BM_WatchBareQtWindow(benchmark::State& state)
     window.setCentralWidget(tree);
     window.resize(500, 150);
     window.show();
-    Neighbours neighbours;
-    RunEventLoopFor(kSettleSeconds);
-    for (auto _ : state) {
-        ThreadCpuSampler sampler(PidsOf(::getpid(), neighbours));
-        RunEventLoopFor(WatchSeconds());
-        Report(state, neighbours, sampler.Stop(), ::getpid());
-    }
+    WatchThisProcess(state);
 }
 BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -280,13 +286,7 @@ void BM_WatchBusySimulatorWithHistory(benchmark::State& state)
         return;
     }
     window->ShowTrafficHistory();
-    Neighbours neighbours;
-    RunEventLoopFor(kSettleSeconds);
-    for (auto _ : state) {
-        ThreadCpuSampler sampler(PidsOf(::getpid(), neighbours));
-        RunEventLoopFor(WatchSeconds());
-        Report(state, neighbours, sampler.Stop(), ::getpid());
-    }
+    WatchThisProcess(state);
     window.reset();
 }
 BENCHMARK(BM_WatchBusySimulatorWithHistory)->Iterations(1)->Unit(benchmark::kSecond);

@@ -35,6 +35,16 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The X event of a native event, when it is one of that type.
+template <typename Event>
+const Event* XEventOf(const QByteArray& type, void* message, std::uint8_t responseType)
+{
+    if (type != "xcb_generic_event_t")
+        return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    return (event->response_type & 0x7f) == responseType ? reinterpret_cast<const Event*>(event) : nullptr;
+}
+
 // The root window's properties by which a window manager says that it runs and what it supports.
 struct ManagerAtoms {
     xcb_atom_t check = XCB_ATOM_NONE;
@@ -86,14 +96,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (property->window == root_ && (property->atom == atoms_.check || property->atom == atoms_.supported))
-                stale_ = true;
-        }
+        const auto* property = XEventOf<xcb_property_notify_event_t>(type, message, XCB_PROPERTY_NOTIFY);
+        if (property && property->window == root_ && (property->atom == atoms_.check || property->atom == atoms_.supported))
+            stale_ = true;
         return false;
     }
 
@@ -188,11 +193,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
-            const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+        if (const auto* visibility = XEventOf<xcb_visibility_notify_event_t>(type, message, XCB_VISIBILITY_NOTIFY)) {
             const auto watched = obscured_.find(visibility->window);
             if (watched != obscured_.end())
                 watched->second = visibility->state != XCB_VISIBILITY_UNOBSCURED;
