@@ -144,6 +144,7 @@ void ChannelPoll::DescribePipeLamp(bool answers)
 void ChannelPoll::Finished()
 {
     pending_ = false;
+    display_.PollFinished();
     if (observer_)
         observer_();
 }

@@ -24,6 +24,8 @@ public:
     virtual ~PollDisplay() = default;
     // A poll added its points to the traffic history.
     virtual void TrafficHistoryChanged() {}
+    // A poll has ended: its answers are taken in, the LEDs set, any rebuild done.
+    virtual void PollFinished() {}
 };
 
 class ChannelPoll {

@@ -121,6 +121,8 @@ MonitorWindow::~MonitorWindow()
     // The timers and the list die with the frame; nothing may call back into the controller after.
     if (blinkTimer_)
         blinkTimer_->stop();
+    if (blinkWait_)
+        blinkWait_->stop();
     if (pollTimer_)
         pollTimer_->stop();
     if (frame_) {
@@ -317,7 +319,11 @@ void MonitorWindow::StartTimers()
     blinkTimer_ = new QTimer(dialog_);
     blinkTimer_->setObjectName(QStringLiteral("blink%1").arg(kBlinkTimerId));
     blinkTimer_->setInterval(kBlinkIntervalMs);
-    QObject::connect(blinkTimer_, &QTimer::timeout, dialog_, [this] { controller_->BlinkTick(); });
+    QObject::connect(blinkTimer_, &QTimer::timeout, dialog_, [this] { BlinkTimerTicked(); });
+    blinkWait_ = new QTimer(dialog_);
+    blinkWait_->setSingleShot(true);
+    blinkWait_->setInterval(kBlinkWaitMs);
+    QObject::connect(blinkWait_, &QTimer::timeout, dialog_, [this] { BlinkNow(); });
     pollTimer_ = new QTimer(dialog_);
     pollTimer_->setObjectName(QStringLiteral("poll%1").arg(kPollTimerId));
     pollTimer_->setInterval(kPollIntervalMs);
@@ -478,11 +484,42 @@ void MonitorWindow::KeepOnTop(bool on) { SetStaysOnTop(frame_.get(), on); }
 
 void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
 
+// Every other blink falls on the poll's tick. Such a blink waits for the poll's answers, a few
+// milliseconds, so that the window repaints the lamps with the rows and meters the answers change,
+// once: a repaint costs about as much as the wake-up itself. It waits no longer than a moment
+// for a slow or silent server. (Asked after the tick's other timers: the poll's may come next.)
+void MonitorWindow::BlinkTimerTicked()
+{
+    QTimer::singleShot(0, dialog_, [this] {
+        if (!controller_->PollPending()) {
+            BlinkNow();
+            return;
+        }
+        blinkAfterPoll_ = true;
+        blinkWait_->start();
+    });
+}
+
+void MonitorWindow::BlinkNow()
+{
+    blinkAfterPoll_ = false;
+    blinkWait_->stop();
+    controller_->BlinkTick();
+}
+
+void MonitorWindow::PollFinished()
+{
+    if (blinkAfterPoll_)
+        BlinkNow();
+}
+
 void MonitorWindow::HoldTimers()
 {
     timersHeld_ = true;
     pollTimer_->stop();
     blinkTimer_->stop();
+    blinkWait_->stop();
+    blinkAfterPoll_ = false;
 }
 
 // A tick wakes the program and costs about as much as a poll: it runs only while something blinks

@@ -40,6 +40,8 @@ struct WindowDataRecord;
 inline constexpr int kBlinkTimerId = 99;
 inline constexpr int kPollTimerId = 100;
 inline constexpr int kBlinkIntervalMs = 500;
+// A blink on the poll's tick waits this long at most for the poll's answers.
+inline constexpr int kBlinkWaitMs = 50;
 inline constexpr int kPollIntervalMs = 1000;
 
 // How the window waits for the server's replies. The program lets its event loop wait, so that
@@ -125,6 +127,7 @@ public:
     CallLogWindow* CallLog() const;  // the open call log window, or none
     void ShowTrafficHistory() override;
     void TrafficHistoryChanged() override;
+    void PollFinished() override;
     TrafficWindow* TrafficHistoryWindow() const;  // the open traffic window, or none
     // What the pipe lamp's tool tip says now.
     std::string PipeHealthNow() const;
@@ -152,6 +155,8 @@ private:
     void PlaceLeds();
     void SetUpColumnTitles();
     void PrepareMenusOnOpening();
+    void BlinkTimerTicked();
+    void BlinkNow();
     void FitFrameToRows();
     void NameControlsWithoutText();
 
@@ -169,6 +174,8 @@ private:
     QAbstractButton* hangUpButton_ = nullptr;
     QCheckBox* autodialBox_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
+    QTimer* blinkWait_ = nullptr;  // how long a blink waits for the poll's answers
+    bool blinkAfterPoll_ = false;
     bool blinkWanted_ = true;
     bool timersHeld_ = false;
     QTimer* pollTimer_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,6 +119,47 @@ TEST(MonitorInTheEventLoop, APollDueWhileThePreviousOneWaitsIsSkipped)
     ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle(); }, 3000));
     EXPECT_FALSE(controller.PollPending());
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"FIRSTUSER", "CHANNELSTATUS 0", "CHANNELSTATUS 1"}));
+}
+
+// A blink on the poll's tick is shown with what the poll's answers change, in one repaint: the
+// lamp is painted once the answers are in, not before.
+TEST(MonitorInTheEventLoop, ABlinkOnThePollsTickWaitsForTheAnswers)
+{
+    TempPipeRoot pipeRoot;
+    Server server(kTestPipeName, Server::Responder([](std::string_view request) {
+                      if (request == "FIRSTUSER")
+                          return Server::Text("USER anna 0301 X.75");
+                      if (request.rfind("CHANNELSTATUS 0", 0) == 0)
+                          return Server::Delayed("STATUS 0 anna G 0 0 0 0 0 0 CAPI 0", 20ms);
+                      return request == "CHANNELSTATUS 1" ? Server::Text("STATUS 1 - R 0 0 0 0 0 0 CAPI 0")
+                                                          : Server::Text("");
+                  }));
+    ProgramState state = MonitorTestState();
+    auto window = CreateMonitorWindow(state, nullptr, nullptr, ServerWaits::inEventLoop);
+    ASSERT_TRUE(window);
+    MonitorController& controller = window->Controller();
+    ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle() && controller.Leds()[1].Blinks(); }, 3000));
+    window->HoldTimers();
+    struct LampPaints : QObject {
+        MonitorController* controller = nullptr;
+        std::vector<bool> whilePolling;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                whilePolling.push_back(controller->PollPending());
+            return false;
+        }
+    } paints;
+    paints.controller = &controller;
+    window->Led(1)->installEventFilter(&paints);
+    const LedBitmap before = window->ShownLedBitmap(1);
+    // The poll's tick and the blink's at once, as the timers come.
+    controller.Poll();
+    window->BlinkTimer()->setSingleShot(true);
+    window->BlinkTimer()->start(0);
+    ASSERT_TRUE(RunUntil([&] { return !controller.PollPending() && window->ShownLedBitmap(1) != before; }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.whilePolling, std::vector<bool>{false});
 }
 
 TEST(MonitorAgainstASilentServer, TheWindowTakesInputBlinksAndClosesWhileRequestsWait)
