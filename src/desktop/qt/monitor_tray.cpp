@@ -4,6 +4,7 @@
 #include "monitor/monitor_controller.h"
 #include "monitor/qt/lamp_picture.h"
 #include "platform/os/code_page.h"
+#include "platform/window/qt/plain_text.h"
 #include "resources/menu_text.h"
 #include "resources/qt/art_catalog.h"
 #include "resources/qt/resource_builder.h"
@@ -80,10 +81,11 @@ void MonitorTray::Show(const TrayState& state, const std::string& toolTip)
         shown_ = state;
         ++redraws_;
     }
-    const QString text = QString::fromStdString(toolTip);
-    if (text != toolTip_) {
-        icon_->setToolTip(text);
-        toolTip_ = text;
+    if (toolTip != toolTip_) {
+        // Where there is an X tray, Qt shows the tip as a widget's tool tip, which takes a name
+        // that looks like markup for markup; a tray host on the session bus gets the same text.
+        icon_->setToolTip(PlainText(toolTip, TextPlace::toolTip));
+        toolTip_ = toolTip;
     }
 }
 
@@ -91,9 +93,7 @@ void MonitorTray::PrepareMenu()
 {
     menu_->clear();
     for (const UserCommands& user : TrayUserCommands(controller_.Rows())) {
-        // A title's "&" would be taken for a mnemonic.
-        QMenu* submenu = menu_->addMenu(
-            QString::fromStdString(Cp850ToUtf8ForDisplay(user.name)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QMenu* submenu = menu_->addMenu(PlainText(Cp850ToUtf8ForDisplay(user.name), TextPlace::mnemonic));
         QAction* dial = submenu->addAction(MenuText(user.dialText));
         dial->setEnabled(user.dialEnabled);
         QObject::connect(dial, &QAction::triggered, this, [this, name = user.name] { controller_.ConnectUser(name, true); });

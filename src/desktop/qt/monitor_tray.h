@@ -43,6 +43,6 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::optional<TrayState> shown_;
-    QString toolTip_;
+    std::string toolTip_;
     int redraws_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "platform/window/qt/plain_text.h"
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "resources/qt/dialog_controls.h"
@@ -150,7 +151,7 @@ void NameForAssistiveTools(const std::vector<QWidget*>& controls)
 void OfferCutTextAsToolTip(QWidget* widget)
 {
     if (TextIsCut(widget))
-        widget->setToolTip(ShownText(OneLineText(widget)));
+        widget->setToolTip(PlainText(ShownText(OneLineText(widget)), TextPlace::toolTip));
 }
 
 }  // namespace

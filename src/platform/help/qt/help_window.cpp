@@ -1,5 +1,7 @@
 #include "platform/help/qt/help_window.h"
 
+#include "platform/window/qt/plain_text.h"
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -90,7 +92,7 @@ void HelpWindow::Render()
     const HelpPage page = CurrentPage();
     browser_->setHtml(FromUtf8(HelpPageHtml(library_, page)));
     const std::string libraryTitle = library_.title.empty() ? std::string("Hilfe") : library_.title;
-    setWindowTitle(FromUtf8(libraryTitle + " – " + HelpPageTitle(library_, page)));
+    setWindowTitle(PlainText(FromUtf8(libraryTitle + " – " + HelpPageTitle(library_, page)), TextPlace::windowTitle));
     back_->setEnabled(CanGoBack());
     forward_->setEnabled(CanGoForward());
 }
