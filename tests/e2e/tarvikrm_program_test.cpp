@@ -1,12 +1,12 @@
 // The monitor program as a user runs it: beside a live server, ended by a signal or by itself,
 // and what it leaves in its configuration file.
 #include "support/file_bytes.h"
+#include "support/picture_texts.h"
 #include "support/program_runner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -147,40 +147,6 @@ TEST_F(TarvikrmProgram, ASaveThatFailsAtTheEndIsSaidOnStandardError)
         EXPECT_NE(result.err.find(line), std::string::npos) << line << "is not in\n" << result.err;
     }
     EXPECT_EQ(ReadFileBytes(config), "a file now\n");
-}
-
-}  // namespace
-
-namespace {
-
-// The texts a screenshot of the program carries in its "Description" text chunk.
-std::string PictureTexts(const std::string& png)
-{
-    const std::string bytes = ReadFileBytes(png);
-    // PNG chunks: length, type, data, CRC. A tEXt chunk holds a keyword, a zero byte and Latin-1
-    // text; a zTXt chunk the keyword, a zero byte, the method byte and the deflated text.
-    std::size_t at = 8;
-    while (at + 12 <= bytes.size()) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-        const std::string type = bytes.substr(at + 4, 4);
-        const std::string data = bytes.substr(at + 8, length);
-        const std::string keyword = std::string("Description") + '\0';
-        if (type == "tEXt" && data.rfind(keyword, 0) == 0)
-            return data.substr(keyword.size());
-        if (type == "zTXt" && data.rfind(keyword, 0) == 0) {
-            std::string text(1 << 16, '\0');
-            uLongf size = text.size();
-            const std::string packed = data.substr(keyword.size() + 1);
-            if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                           packed.size()) != Z_OK)
-                return {};
-            text.resize(size);
-            return text;
-        }
-        at += 12 + length;
-    }
-    return {};
 }
 
 TEST_F(TarvikrmProgram, ProductInformationReadsTheProgramsOwnVersion)
