@@ -2,6 +2,7 @@
 
 #include "desktop/tray_state.h"
 #include "platform/os/code_page.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 
@@ -25,10 +26,14 @@ Notice EndNotice(const ChannelStatus& previous, const ChannelStatus& current, co
 
     Notice notice;
     notice.kind = cameUp && NormalClearing(capi) ? NoticeKind::connectionEnded : NoticeKind::connectionFailed;
-    notice.summary = cameUp ? (notice.kind == NoticeKind::connectionEnded ? "Verbindung beendet" : "Verbindung abgebrochen")
-                            : "Anwahl ohne Verbindung";
-    notice.body = UserText(previous) + ": Dauer " + DurationText(last.seconds) + ", Kosten " +
-                  std::to_string(last.costs);
+    if (!cameUp)
+        notice.summary = UiText("LineNotices", "Anwahl ohne Verbindung");
+    else if (notice.kind == NoticeKind::connectionEnded)
+        notice.summary = UiText("LineNotices", "Verbindung beendet");
+    else
+        notice.summary = UiText("LineNotices", "Verbindung abgebrochen");
+    notice.body = FillIn(UiText("LineNotices", "%1: Dauer %2, Kosten %3"),
+                         {UserText(previous), DurationText(last.seconds), std::to_string(last.costs)});
     if (!NormalClearing(capi)) {
         std::string reason = capiText ? capiText(capi) : std::string();
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
@@ -58,8 +63,9 @@ std::vector<Notice> ChannelNotices(const ChannelStatus& previous, const ChannelS
     if (Connected(current) && !(Connected(previous) && sameUser)) {
         Notice up;
         up.kind = NoticeKind::connectionUp;
-        up.summary = "Verbindung steht";
-        up.body = UserText(current) + " auf Kanal " + std::to_string(current.channel + 1);
+        up.summary = UiText("LineNotices", "Verbindung steht");
+        up.body = FillIn(UiText("LineNotices", "%1 auf Kanal %2"),
+                         {UserText(current), std::to_string(current.channel + 1)});
         notices.push_back(std::move(up));
     }
     return notices;

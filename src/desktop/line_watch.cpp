@@ -1,6 +1,7 @@
 #include "desktop/line_watch.h"
 
 #include "platform/os/code_page.h"
+#include "platform/os/ui_text.h"
 
 LineWatch::LineWatch(const ExtraSettings& extras, Notifier& notifier, CapiTextOf capiText, Hooks hooks,
                      CalendarDayOf dayOf)
@@ -21,10 +22,14 @@ void LineWatch::Polled(bool pipeOpen, const ChannelSamples& samples, const std::
     tray_ = TrayStateOf(pipeOpen, samples);
     if (polledBefore_ && pipeWasOpen_ && !pipeOpen) {
         serverLost_ = true;
-        Tell({NoticeKind::serverLost, "Server nicht erreichbar", "Der Einwahlserver antwortet nicht mehr."}, now);
+        Tell({NoticeKind::serverLost, UiText("LineWatch", "Server nicht erreichbar"),
+              UiText("LineWatch", "Der Einwahlserver antwortet nicht mehr.")},
+             now);
     } else if (serverLost_ && pipeOpen) {
         serverLost_ = false;
-        Tell({NoticeKind::serverBack, "Server wieder erreichbar", "Der Einwahlserver antwortet wieder."}, now);
+        Tell({NoticeKind::serverBack, UiText("LineWatch", "Server wieder erreichbar"),
+              UiText("LineWatch", "Der Einwahlserver antwortet wieder.")},
+             now);
     }
 
     // Without the server the samples are the last ones it gave; they say nothing new.
@@ -47,7 +52,8 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
 {
     const CostFigures figures = Costs(now);
     if (step == CostLimitStep::warning)
-        Tell({NoticeKind::costWarning, "Kostengrenze bald erreicht", CostFiguresText(figures)}, now);
+        Tell({NoticeKind::costWarning, UiText("LineWatch", "Kostengrenze bald erreicht"), CostFiguresText(figures)},
+             now);
 
     // Rows that come later (a list read after the server was back) are switched off as they come.
     const std::vector<std::string> users = costs_.TakeUsersToSwitchOff(rows);
@@ -58,12 +64,13 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
         return;
     std::string body = CostFiguresText(figures);
     if (!users.empty()) {
-        body += "\nAutomatische Anwahl ausgeschaltet für:";
+        std::string names;
         for (std::size_t i = 0; i < users.size(); ++i)
-            body += (i == 0 ? " " : ", ") + Cp850ToUtf8ForDisplay(users[i]);
+            names += (i == 0 ? "" : ", ") + Cp850ToUtf8ForDisplay(users[i]);
+        body += "\n" + FillIn(UiText("LineWatch", "Automatische Anwahl ausgeschaltet für: %1"), {names});
     }
-    body += "\nBestehende Verbindungen bleiben bestehen.";
-    Tell({NoticeKind::costLimitReached, "Kostengrenze erreicht", std::move(body)}, now);
+    body += "\n" + UiText("LineWatch", "Bestehende Verbindungen bleiben bestehen.");
+    Tell({NoticeKind::costLimitReached, UiText("LineWatch", "Kostengrenze erreicht"), std::move(body)}, now);
 }
 
 CostFigures LineWatch::Costs(std::int32_t now) const

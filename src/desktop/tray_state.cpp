@@ -2,6 +2,7 @@
 
 #include "monitor/row_update.h"
 #include "platform/os/code_page.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 
@@ -19,7 +20,11 @@ ChannelLamp LampOf(char state)
     }
 }
 
-std::string Units(std::uint32_t count) { return std::to_string(count) + (count == 1 ? " Einheit" : " Einheiten"); }
+std::string Units(std::uint32_t count)
+{
+    return FillIn(count == 1 ? UiText("TrayState", "%1 Einheit") : UiText("TrayState", "%1 Einheiten"),
+                  {std::to_string(count)});
+}
 
 }  // namespace
 
@@ -44,28 +49,31 @@ std::string DurationText(std::int32_t seconds)
 
 std::string CostFiguresText(const CostFigures& costs)
 {
-    std::string text = Units(costs.total) + " heute, Vorhersage " + std::to_string(costs.forecast);
-    if (costs.limit != 0)
-        text += " von " + std::to_string(costs.limit);
-    return text;
+    const std::string total = Units(costs.total);
+    const std::string forecast = std::to_string(costs.forecast);
+    if (costs.limit == 0)
+        return FillIn(UiText("TrayState", "%1 heute, Vorhersage %2"), {total, forecast});
+    return FillIn(UiText("TrayState", "%1 heute, Vorhersage %2 von %3"),
+                  {total, forecast, std::to_string(costs.limit)});
 }
 
 std::string TrayToolTip(bool pipeOpen, const ChannelSamples& samples, const CostFigures& costs)
 {
     std::string text;
     if (!pipeOpen) {
-        text = "Server nicht erreichbar";
+        text = UiText("TrayState", "Server nicht erreichbar");
     } else {
         for (const ChannelStatus& sample : samples) {
             if (sample.state != 'G')
                 continue;
             if (!text.empty())
                 text += '\n';
-            text += Cp850ToUtf8ForDisplay(sample.userName) + ": Kanal " + std::to_string(sample.channel + 1) + ", " +
-                    DurationText(sample.seconds) + ", " + std::to_string(sample.bytesPerSecond) + " B/s, " + Units(sample.costs);
+            text += FillIn(UiText("TrayState", "%1: Kanal %2, %3, %4 B/s, %5"),
+                           {Cp850ToUtf8ForDisplay(sample.userName), std::to_string(sample.channel + 1),
+                            DurationText(sample.seconds), std::to_string(sample.bytesPerSecond), Units(sample.costs)});
         }
         if (text.empty())
-            text = "Keine Verbindung";
+            text = UiText("TrayState", "Keine Verbindung");
     }
     if (costs.limit != 0)
         text += '\n' + CostFiguresText(costs);

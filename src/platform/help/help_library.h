@@ -67,5 +67,6 @@ std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::str
 std::vector<std::string> HelpSearchPath();
 
 // The first directory of searchPath holding a regular file called name, joined with name; empty
-// when there is none.
+// when there is none. In English a directory's "TARVIKRM-en.HLP" comes before its "TARVIKRM.HLP"
+// (UiFileNames, platform/os/ui_text.h).
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath);
