@@ -130,68 +130,6 @@
     </message>
 </context>
 <context>
-    <name>LineNotices</name>
-    <message>
-        <source>Anwahl ohne Verbindung</source>
-        <translation>Dialling without a connection</translation>
-    </message>
-    <message>
-        <source>Verbindung beendet</source>
-        <translation>Connection ended</translation>
-    </message>
-    <message>
-        <source>Verbindung abgebrochen</source>
-        <translation>Connection dropped</translation>
-    </message>
-    <message>
-        <source>%1: Dauer %2, Kosten %3</source>
-        <translation>%1: duration %2, costs %3</translation>
-    </message>
-    <message>
-        <source>Verbindung steht</source>
-        <translation>Connection up</translation>
-    </message>
-    <message>
-        <source>%1 auf Kanal %2</source>
-        <translation>%1 on channel %2</translation>
-    </message>
-</context>
-<context>
-    <name>LineWatch</name>
-    <message>
-        <source>Server nicht erreichbar</source>
-        <translation>Server not reachable</translation>
-    </message>
-    <message>
-        <source>Der Einwahlserver antwortet nicht mehr.</source>
-        <translation>The dial-up server no longer answers.</translation>
-    </message>
-    <message>
-        <source>Server wieder erreichbar</source>
-        <translation>Server reachable again</translation>
-    </message>
-    <message>
-        <source>Der Einwahlserver antwortet wieder.</source>
-        <translation>The dial-up server answers again.</translation>
-    </message>
-    <message>
-        <source>Kostengrenze bald erreicht</source>
-        <translation>Cost limit nearly reached</translation>
-    </message>
-    <message>
-        <source>Automatische Anwahl ausgeschaltet für: %1</source>
-        <translation>Autodial switched off for: %1</translation>
-    </message>
-    <message>
-        <source>Bestehende Verbindungen bleiben bestehen.</source>
-        <translation>Existing connections stay up.</translation>
-    </message>
-    <message>
-        <source>Kostengrenze erreicht</source>
-        <translation>Cost limit reached</translation>
-    </message>
-</context>
-<context>
     <name>Main</name>
     <message>
         <source>läuft ohne Schutz vor einem zweiten Monitor: %1</source>
@@ -776,36 +714,89 @@ Exit status: 0 after the end, when a monitor runs already or the path dialog was
         <source>Version ?</source>
         <translation>Version ?</translation>
     </message>
-</context>
-<context>
-    <name>TrayState</name>
     <message>
-        <source>%1 Einheit</source>
-        <translation>%1 unit</translation>
+        <source>Verbindung steht</source>
+        <translation>Connection up</translation>
     </message>
     <message>
-        <source>%1 Einheiten</source>
-        <translation>%1 units</translation>
+        <source>Verbindung beendet</source>
+        <translation>Connection ended</translation>
     </message>
     <message>
-        <source>%1 heute, Vorhersage %2</source>
-        <translation>%1 today, forecast %2</translation>
+        <source>Verbindung abgebrochen</source>
+        <translation>Connection dropped</translation>
     </message>
     <message>
-        <source>%1 heute, Vorhersage %2 von %3</source>
-        <translation>%1 today, forecast %2 of %3</translation>
+        <source>Anwahl ohne Verbindung</source>
+        <translation>Dialling without a connection</translation>
+    </message>
+    <message>
+        <source>%s auf Kanal %d</source>
+        <translation>%s on channel %d</translation>
+    </message>
+    <message>
+        <source>%s: Dauer %s, Kosten %u</source>
+        <translation>%s: duration %s, costs %u</translation>
+    </message>
+    <message>
+        <source>CAPI %04X</source>
+        <translation>CAPI %04X</translation>
     </message>
     <message>
         <source>Server nicht erreichbar</source>
         <translation>Server not reachable</translation>
     </message>
     <message>
-        <source>%1: Kanal %2, %3, %4 B/s, %5</source>
-        <translation>%1: channel %2, %3, %4 B/s, %5</translation>
+        <source>Der Einwahlserver antwortet nicht mehr.</source>
+        <translation>The dial-up server no longer answers.</translation>
+    </message>
+    <message>
+        <source>Server wieder erreichbar</source>
+        <translation>Server reachable again</translation>
+    </message>
+    <message>
+        <source>Der Einwahlserver antwortet wieder.</source>
+        <translation>The dial-up server answers again.</translation>
+    </message>
+    <message>
+        <source>Kostengrenze bald erreicht</source>
+        <translation>Cost limit nearly reached</translation>
+    </message>
+    <message>
+        <source>Kostengrenze erreicht</source>
+        <translation>Cost limit reached</translation>
+    </message>
+    <message>
+        <source>Automatische Anwahl ausgeschaltet für:</source>
+        <translation>Autodial switched off for:</translation>
+    </message>
+    <message>
+        <source>Bestehende Verbindungen bleiben bestehen.</source>
+        <translation>Existing connections stay up.</translation>
     </message>
     <message>
         <source>Keine Verbindung</source>
         <translation>No connection</translation>
+    </message>
+    <message>
+        <source>%s: Kanal %d, %s, %u B/s, %s</source>
+        <translation>%s: channel %d, %s, %u B/s, %s</translation>
+    </message>
+    <message>
+        <source>%u Einheit</source>
+        <translation>%u unit</translation>
+    </message>
+    <message>
+        <source>%u Einheiten</source>
+        <translation>%u units</translation>
+    </message>
+    <message>
+        <source>%s heute, Vorhersage %u</source>
+        <translation>%s today, forecast %u</translation>
+    </message>
+    <message>
+        <source> von %u</source>
+        <translation> of %u</translation>
     </message>
 </context>
 <context>

@@ -54,5 +54,5 @@ private:
     static Open Begin(const ChannelStatus& sample);
     static LoggedConnection Finish(Open& open, const ChannelStatus& values, std::int64_t end);
 
-    std::array<std::optional<Open>, 2> open_;
+    std::array<std::optional<Open>, kChannelCount> open_;
 };

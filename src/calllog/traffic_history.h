@@ -44,5 +44,5 @@ private:
 };
 
 struct TrafficHistory {
-    std::array<ChannelTraffic, 2> channels;
+    std::array<ChannelTraffic, kChannelCount> channels;
 };

@@ -2,7 +2,8 @@
 
 #include "desktop/tray_state.h"
 #include "platform/os/code_page.h"
-#include "platform/os/ui_text.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 #include <cstdio>
 
@@ -26,23 +27,18 @@ Notice EndNotice(const ChannelStatus& previous, const ChannelStatus& current, co
 
     Notice notice;
     notice.kind = cameUp && NormalClearing(capi) ? NoticeKind::connectionEnded : NoticeKind::connectionFailed;
-    if (!cameUp)
-        notice.summary = UiText("LineNotices", "Anwahl ohne Verbindung");
-    else if (notice.kind == NoticeKind::connectionEnded)
-        notice.summary = UiText("LineNotices", "Verbindung beendet");
-    else
-        notice.summary = UiText("LineNotices", "Verbindung abgebrochen");
-    notice.body = FillIn(UiText("LineNotices", "%1: Dauer %2, Kosten %3"),
-                         {UserText(previous), DurationText(last.seconds), std::to_string(last.costs)});
+    notice.summary = StringText(!cameUp ? string_id::kNoticeDialFailed
+                                : notice.kind == NoticeKind::connectionEnded ? string_id::kNoticeConnectionEnded
+                                                                             : string_id::kNoticeConnectionBroken);
+    notice.body = LoadStringFormatted(string_id::kNoticeCallBody, UserText(previous).c_str(),
+                                      DurationText(last.seconds).c_str(), last.costs)
+                      .value_or("");
     if (!NormalClearing(capi)) {
         std::string reason = capiText ? capiText(capi) : std::string();
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
             reason.pop_back();
-        if (reason.empty()) {
-            char code[16];
-            std::snprintf(code, sizeof code, "CAPI %04X", static_cast<unsigned>(capi) & 0xFFFFu);
-            reason = code;
-        }
+        if (reason.empty())
+            reason = LoadStringFormatted(string_id::kNoticeCapiCode, static_cast<unsigned>(capi) & 0xFFFFu).value_or("");
         notice.body += "\n" + reason;
     }
     return notice;
@@ -63,9 +59,10 @@ std::vector<Notice> ChannelNotices(const ChannelStatus& previous, const ChannelS
     if (Connected(current) && !(Connected(previous) && sameUser)) {
         Notice up;
         up.kind = NoticeKind::connectionUp;
-        up.summary = UiText("LineNotices", "Verbindung steht");
-        up.body = FillIn(UiText("LineNotices", "%1 auf Kanal %2"),
-                         {UserText(current), std::to_string(current.channel + 1)});
+        up.summary = StringText(string_id::kNoticeConnectionUp);
+        up.body = LoadStringFormatted(string_id::kNoticeConnectionUpBody, UserText(current).c_str(),
+                                      static_cast<int>(current.channel + 1))
+                      .value_or("");
         notices.push_back(std::move(up));
     }
     return notices;

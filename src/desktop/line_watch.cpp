@@ -1,7 +1,8 @@
 #include "desktop/line_watch.h"
 
 #include "platform/os/code_page.h"
-#include "platform/os/ui_text.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 LineWatch::LineWatch(const ExtraSettings& extras, Notifier& notifier, CapiTextOf capiText, Hooks hooks,
                      CalendarDayOf dayOf)
@@ -22,14 +23,10 @@ void LineWatch::Polled(bool pipeOpen, const ChannelSamples& samples, const std::
     tray_ = TrayStateOf(pipeOpen, samples);
     if (polledBefore_ && pipeWasOpen_ && !pipeOpen) {
         serverLost_ = true;
-        Tell({NoticeKind::serverLost, UiText("LineWatch", "Server nicht erreichbar"),
-              UiText("LineWatch", "Der Einwahlserver antwortet nicht mehr.")},
-             now);
+        Tell({NoticeKind::serverLost, StringText(string_id::kServerLost), StringText(string_id::kServerLostBody)}, now);
     } else if (serverLost_ && pipeOpen) {
         serverLost_ = false;
-        Tell({NoticeKind::serverBack, UiText("LineWatch", "Server wieder erreichbar"),
-              UiText("LineWatch", "Der Einwahlserver antwortet wieder.")},
-             now);
+        Tell({NoticeKind::serverBack, StringText(string_id::kServerBack), StringText(string_id::kServerBackBody)}, now);
     }
 
     // Without the server the samples are the last ones it gave; they say nothing new.
@@ -52,8 +49,7 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
 {
     const CostFigures figures = Costs(now);
     if (step == CostLimitStep::warning)
-        Tell({NoticeKind::costWarning, UiText("LineWatch", "Kostengrenze bald erreicht"), CostFiguresText(figures)},
-             now);
+        Tell({NoticeKind::costWarning, StringText(string_id::kCostWarning), CostFiguresText(figures)}, now);
 
     // Rows that come later (a list read after the server was back) are switched off as they come.
     const std::vector<std::string> users = costs_.TakeUsersToSwitchOff(rows);
@@ -64,13 +60,12 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
         return;
     std::string body = CostFiguresText(figures);
     if (!users.empty()) {
-        std::string names;
+        body += "\n" + StringText(string_id::kAutodialSwitchedOffFor);
         for (std::size_t i = 0; i < users.size(); ++i)
-            names += (i == 0 ? "" : ", ") + Cp850ToUtf8ForDisplay(users[i]);
-        body += "\n" + FillIn(UiText("LineWatch", "Automatische Anwahl ausgeschaltet für: %1"), {names});
+            body += (i == 0 ? " " : ", ") + Cp850ToUtf8ForDisplay(users[i]);
     }
-    body += "\n" + UiText("LineWatch", "Bestehende Verbindungen bleiben bestehen.");
-    Tell({NoticeKind::costLimitReached, UiText("LineWatch", "Kostengrenze erreicht"), std::move(body)}, now);
+    body += "\n" + StringText(string_id::kConnectionsStay);
+    Tell({NoticeKind::costLimitReached, StringText(string_id::kCostLimitReached), std::move(body)}, now);
 }
 
 CostFigures LineWatch::Costs(std::int32_t now) const

@@ -2,7 +2,8 @@
 
 #include "monitor/row_update.h"
 #include "platform/os/code_page.h"
-#include "platform/os/ui_text.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 #include <cstdio>
 
@@ -22,8 +23,7 @@ ChannelLamp LampOf(char state)
 
 std::string Units(std::uint32_t count)
 {
-    return FillIn(count == 1 ? UiText("TrayState", "%1 Einheit") : UiText("TrayState", "%1 Einheiten"),
-                  {std::to_string(count)});
+    return LoadStringFormatted(count == 1 ? string_id::kCostUnit : string_id::kCostUnits, count).value_or("");
 }
 
 }  // namespace
@@ -49,31 +49,30 @@ std::string DurationText(std::int32_t seconds)
 
 std::string CostFiguresText(const CostFigures& costs)
 {
-    const std::string total = Units(costs.total);
-    const std::string forecast = std::to_string(costs.forecast);
-    if (costs.limit == 0)
-        return FillIn(UiText("TrayState", "%1 heute, Vorhersage %2"), {total, forecast});
-    return FillIn(UiText("TrayState", "%1 heute, Vorhersage %2 von %3"),
-                  {total, forecast, std::to_string(costs.limit)});
+    std::string text = LoadStringFormatted(string_id::kCostsToday, Units(costs.total).c_str(), costs.forecast).value_or("");
+    if (costs.limit != 0)
+        text += LoadStringFormatted(string_id::kCostsOfLimit, costs.limit).value_or("");
+    return text;
 }
 
 std::string TrayToolTip(bool pipeOpen, const ChannelSamples& samples, const CostFigures& costs)
 {
     std::string text;
     if (!pipeOpen) {
-        text = UiText("TrayState", "Server nicht erreichbar");
+        text = StringText(string_id::kServerLost);
     } else {
         for (const ChannelStatus& sample : samples) {
             if (sample.state != 'G')
                 continue;
             if (!text.empty())
                 text += '\n';
-            text += FillIn(UiText("TrayState", "%1: Kanal %2, %3, %4 B/s, %5"),
-                           {Cp850ToUtf8ForDisplay(sample.userName), std::to_string(sample.channel + 1),
-                            DurationText(sample.seconds), std::to_string(sample.bytesPerSecond), Units(sample.costs)});
+            text += LoadStringFormatted(string_id::kTrayConnection, Cp850ToUtf8ForDisplay(sample.userName).c_str(),
+                                        static_cast<int>(sample.channel + 1), DurationText(sample.seconds).c_str(),
+                                        sample.bytesPerSecond, Units(sample.costs).c_str())
+                        .value_or("");
         }
         if (text.empty())
-            text = UiText("TrayState", "Keine Verbindung");
+            text = StringText(string_id::kNoConnection);
     }
     if (costs.limit != 0)
         text += '\n' + CostFiguresText(costs);

@@ -216,6 +216,28 @@ inline constexpr ResourceId kPictureName = 180;       // the picture's accessibl
 inline constexpr ResourceId kVersionLine = 181;       // formatted with the signature's version
 inline constexpr ResourceId kUnknownVersion = 182;    // no signature to read
 inline constexpr ResourceId kFallbackDescription = 183;
+// The desktop's notices and the tray's tool tip.
+inline constexpr ResourceId kNoticeConnectionUp = 190;
+inline constexpr ResourceId kNoticeConnectionEnded = 191;
+inline constexpr ResourceId kNoticeConnectionBroken = 192;
+inline constexpr ResourceId kNoticeDialFailed = 193;
+inline constexpr ResourceId kNoticeConnectionUpBody = 194;  // formatted with the user and the channel, from 1
+inline constexpr ResourceId kNoticeCallBody = 195;          // formatted with the user, the duration, the costs
+inline constexpr ResourceId kNoticeCapiCode = 196;          // formatted with the code
+inline constexpr ResourceId kServerLost = 197;
+inline constexpr ResourceId kServerLostBody = 198;
+inline constexpr ResourceId kServerBack = 199;
+inline constexpr ResourceId kServerBackBody = 200;
+inline constexpr ResourceId kCostWarning = 201;
+inline constexpr ResourceId kCostLimitReached = 202;
+inline constexpr ResourceId kAutodialSwitchedOffFor = 203;  // followed by the users' names
+inline constexpr ResourceId kConnectionsStay = 204;
+inline constexpr ResourceId kNoConnection = 205;
+inline constexpr ResourceId kTrayConnection = 206;  // formatted with user, channel, duration, rate, costs
+inline constexpr ResourceId kCostUnit = 207;        // formatted with the count: one unit
+inline constexpr ResourceId kCostUnits = 208;       // formatted with the count: any other number
+inline constexpr ResourceId kCostsToday = 209;      // formatted with the units and the forecast
+inline constexpr ResourceId kCostsOfLimit = 210;    // formatted with the limit, after kCostsToday
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -53,8 +53,13 @@ const char* FindString(ResourceId id);
 // printf conversions in the same order, else german itself.
 std::string StringFormatFor(const char* german);
 
+// The string with this id in the user's language, as a text of its own (never a format); empty
+// when the table has none.
+std::string StringText(ResourceId id);
+
 // Loads string id in the user's language and formats it printf-style with the arguments into a
-// 4096-byte scratch area. The format is always the table's string, never an argument. nullopt when there is no string.
+// 4096-byte scratch area. The format is always the table's string, never an argument. nullopt
+// when there is no string.
 // The arguments are what printf takes: numbers and C strings (a std::string would be garbage).
 std::optional<std::string> LoadStringFormattedFrom(int id, ...);
 template <typename... Arguments>
@@ -68,7 +73,7 @@ std::optional<std::string> LoadStringFormatted(ResourceId id, Arguments... argum
 
 // ---- dialog templates ----------------------------------------------------------------------
 // Positions and sizes in dialog units, origin at the lower left of the dialog, y upward.
-// (The control and style types are defined by src/shell/dialog_templates.h.)
+// (The control and style types are defined by src/resources/dialog_templates.h.)
 struct DialogTemplate;
 const DialogTemplate* FindDialogTemplate(ResourceId id);
 

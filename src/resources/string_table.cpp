@@ -85,6 +85,28 @@ constexpr StringEntry kStrings[] = {
     {string_id::kVersionLine, UI_TEXT_NOOP("StringTable", "Version %s")},
     {string_id::kUnknownVersion, UI_TEXT_NOOP("StringTable", "Version ?")},
     {string_id::kFallbackDescription, UI_TEXT_NOOP("StringTable", "Tarvik Remote Monitor")},
+    // the desktop's notices and the tray's tool tip
+    {string_id::kNoticeConnectionUp, UI_TEXT_NOOP("StringTable", "Verbindung steht")},
+    {string_id::kNoticeConnectionEnded, UI_TEXT_NOOP("StringTable", "Verbindung beendet")},
+    {string_id::kNoticeConnectionBroken, UI_TEXT_NOOP("StringTable", "Verbindung abgebrochen")},
+    {string_id::kNoticeDialFailed, UI_TEXT_NOOP("StringTable", "Anwahl ohne Verbindung")},
+    {string_id::kNoticeConnectionUpBody, UI_TEXT_NOOP("StringTable", "%s auf Kanal %d")},
+    {string_id::kNoticeCallBody, UI_TEXT_NOOP("StringTable", "%s: Dauer %s, Kosten %u")},
+    {string_id::kNoticeCapiCode, UI_TEXT_NOOP("StringTable", "CAPI %04X")},
+    {string_id::kServerLost, UI_TEXT_NOOP("StringTable", "Server nicht erreichbar")},
+    {string_id::kServerLostBody, UI_TEXT_NOOP("StringTable", "Der Einwahlserver antwortet nicht mehr.")},
+    {string_id::kServerBack, UI_TEXT_NOOP("StringTable", "Server wieder erreichbar")},
+    {string_id::kServerBackBody, UI_TEXT_NOOP("StringTable", "Der Einwahlserver antwortet wieder.")},
+    {string_id::kCostWarning, UI_TEXT_NOOP("StringTable", "Kostengrenze bald erreicht")},
+    {string_id::kCostLimitReached, UI_TEXT_NOOP("StringTable", "Kostengrenze erreicht")},
+    {string_id::kAutodialSwitchedOffFor, UI_TEXT_NOOP("StringTable", "Automatische Anwahl ausgeschaltet für:")},
+    {string_id::kConnectionsStay, UI_TEXT_NOOP("StringTable", "Bestehende Verbindungen bleiben bestehen.")},
+    {string_id::kNoConnection, UI_TEXT_NOOP("StringTable", "Keine Verbindung")},
+    {string_id::kTrayConnection, UI_TEXT_NOOP("StringTable", "%s: Kanal %d, %s, %u B/s, %s")},
+    {string_id::kCostUnit, UI_TEXT_NOOP("StringTable", "%u Einheit")},
+    {string_id::kCostUnits, UI_TEXT_NOOP("StringTable", "%u Einheiten")},
+    {string_id::kCostsToday, UI_TEXT_NOOP("StringTable", "%s heute, Vorhersage %u")},
+    {string_id::kCostsOfLimit, UI_TEXT_NOOP("StringTable", " von %u")},
 };
 
 // One text an id: FindString gives the first, so a second would never be seen.
@@ -141,6 +163,12 @@ std::string StringFormatFor(const char* german)
     if (ConversionsOf(format) != ConversionsOf(german))
         return german;
     return format;
+}
+
+std::string StringText(ResourceId id)
+{
+    const char* text = FindString(id);
+    return text ? TranslatedUiText(kStringTableContext, text) : std::string();
 }
 
 const char* FindString(ResourceId id)
