@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>CallLogFile</name>
+    <message>
+        <source>Beginn</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Protokoll</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>B-Kanal</source>
+        <translation>B channel</translation>
+    </message>
+    <message>
+        <source>Dauer (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>kB empfangen</source>
+        <translation>kB received</translation>
+    </message>
+    <message>
+        <source>kB gesendet</source>
+        <translation>kB sent</translation>
+    </message>
+    <message>
+        <source>Kosten</source>
+        <translation>Costs</translation>
+    </message>
+    <message>
+        <source>CAPI-Status</source>
+        <translation>CAPI status</translation>
+    </message>
+    <message>
+        <source>CAPI-Text</source>
+        <translation>CAPI text</translation>
+    </message>
+    <message>
+        <source>Vermerk</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
     <name>DialogTemplate</name>
     <message>
         <source> Tarvik</source>
