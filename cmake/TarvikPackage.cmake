@@ -25,6 +25,8 @@ traffic, time, costs and CAPI status, and dials, hangs up and switches
 automatic dialling for the selected connection. The user interface is German.
 
 The package also holds tarviksim, a stand-in server for trying the monitor
-out, and tarvikctl, a shell client that sends one command to the server.")
+out, tarvikctl, a shell client that sends one command to the server, and
+tarvikrelay, which carries the command pipe across an SSH-forwarded socket, and tarvik-exporter,
+which serves the server's state to Prometheus.")
 
 include(CPack)

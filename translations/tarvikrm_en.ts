@@ -134,6 +134,10 @@
         <source>Pfad:</source>
         <translation>Path:</translation>
     </message>
+    <message>
+        <source>Beim Anmel~den starten</source>
+        <translation>Start at lo~gin</translation>
+    </message>
 </context>
 <context>
     <name>DisplayChoice</name>
@@ -382,8 +386,8 @@ Dateien:
       Konfiguration, nach dem Namen der Programmdatei benannt: beim Start gelesen und zur
       Probe geschrieben, beim Beenden geschrieben.
       Ist das Programmverzeichnis schreibgeschützt (etwa /usr/bin), fragt das Programm nach
-      einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Üblich ist
-      /home/&lt;Benutzer&gt;/.config/tarvikrm/: vorher anlegen, vollständig eingeben (&apos;~&apos; gilt nicht).
+      einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Statt eines
+      Verzeichnisses des Systems schlägt es ~/.config/tarvikrm/ vor; OK legt es an.
   ${XDG_CONFIG_HOME:-~/.config}/tarvikrm/user-profile.ini
       Gemeinsame Konfiguration: Anwendung &quot;TARVIKRM&quot;, Schlüssel &quot;INIPath&quot; hält das Verzeichnis
       der Konfiguration, solange sie nicht beim Programm liegt; beim Start gelesen und
@@ -434,8 +438,8 @@ Files:
       The configuration, named after the program file: read and written as a test at the
       start, written at the end.
       When the program directory is write-protected (such as /usr/bin), the program asks for
-      another directory and remembers it in the shared configuration. A usual one is
-      /home/&lt;user&gt;/.config/tarvikrm/: create it first, type it in full ('~' does not count).
+      another directory and remembers it in the shared configuration. Instead of a directory
+      of the system's it offers ~/.config/tarvikrm/; OK creates it.
   ${XDG_CONFIG_HOME:-~/.config}/tarvikrm/user-profile.ini
       Shared configuration: application "TARVIKRM", key "INIPath" holds the directory of the
       configuration while it is not beside the program; read at the start and written or
@@ -852,6 +856,18 @@ Exit status: 0 after the end, when a monitor runs already or the path dialog was
     <message>
         <source> von %u</source>
         <translation> of %u</translation>
+    </message>
+    <message>
+        <source>Der Eintrag für den Start beim Anmelden lässt sich nicht schreiben:
+%s: %s</source>
+        <translation>The entry that starts the monitor at login cannot be written:
+%s: %s</translation>
+    </message>
+    <message>
+        <source>Der Eintrag für den Start beim Anmelden lässt sich nicht entfernen:
+%s: %s</source>
+        <translation>The entry that starts the monitor at login cannot be removed:
+%s: %s</translation>
     </message>
 </context>
 <context>

@@ -51,8 +51,8 @@ Dateien:
       Konfiguration, nach dem Namen der Programmdatei benannt: beim Start gelesen und zur
       Probe geschrieben, beim Beenden geschrieben.
       Ist das Programmverzeichnis schreibgeschützt (etwa /usr/bin), fragt das Programm nach
-      einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Üblich ist
-      /home/<Benutzer>/.config/tarvikrm/: vorher anlegen, vollständig eingeben ('~' gilt nicht).
+      einem anderen Verzeichnis und merkt es sich in der gemeinsamen Konfiguration. Statt eines
+      Verzeichnisses des Systems schlägt es ~/.config/tarvikrm/ vor; OK legt es an.
   ${XDG_CONFIG_HOME:-~/.config}/tarvikrm/user-profile.ini
       Gemeinsame Konfiguration: Anwendung "TARVIKRM", Schlüssel "INIPath" hält das Verzeichnis
       der Konfiguration, solange sie nicht beim Programm liegt; beim Start gelesen und

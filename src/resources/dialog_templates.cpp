@@ -86,7 +86,7 @@ const DialogControl kPipeNameControls[] = {
 
 constexpr ControlStyle kCheckBox = kControl | BS_AUTOCHECKBOX | WS_TABSTOP;
 
-// The tray, the notifications and the daily cost limit.
+// The tray, the notifications, the start at login and the daily cost limit.
 const DialogControl kExtraSettingsControls[] = {
     {.id = extra::kNoticesLabel, .controlClass = ControlClass::Static, .rect = {6, 140, 220, 8}, .style = kLabel,
      .text = UI_TEXT_NOOP("DialogTemplate", "Benachrichtigungen auf dem Bildschirm:")},
@@ -103,12 +103,14 @@ const DialogControl kExtraSettingsControls[] = {
     {.id = extra::kHideOnClose, .controlClass = ControlClass::Button, .rect = {6, 72, 220, 10},
      .style = kCheckBox | WS_GROUP,
      .text = UI_TEXT_NOOP("DialogTemplate", "S~chließen legt das Fenster in den Infobereich")},
-    {.id = extra::kLimitLabel, .controlClass = ControlClass::Static, .rect = {6, 54, 150, 8}, .style = kLabel,
+    {.id = extra::kStartAtLogin, .controlClass = ControlClass::Button, .rect = {6, 62, 220, 10},
+     .style = kCheckBox, .text = UI_TEXT_NOOP("DialogTemplate", "Beim Anmel~den starten")},
+    {.id = extra::kLimitLabel, .controlClass = ControlClass::Static, .rect = {6, 48, 150, 8}, .style = kLabel,
      .text = UI_TEXT_NOOP("DialogTemplate", "Kostengrenze je Tag (0: keine):")},
     // At most nine digits: every such number fits the profile's 32-bit value.
-    {.id = extra::kLimitEntry, .controlClass = ControlClass::EntryField, .rect = {160, 54, 60, 8},
+    {.id = extra::kLimitEntry, .controlClass = ControlClass::EntryField, .rect = {160, 48, 60, 8},
      .style = kControl | ES_LEFT | ES_MARGIN | WS_TABSTOP, .textLimit = 9},
-    {.id = extra::kCostStatus, .controlClass = ControlClass::Static, .rect = {6, 30, 220, 18},
+    {.id = extra::kCostStatus, .controlClass = ControlClass::Static, .rect = {6, 24, 220, 18},
      .style = kControl | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK},
     {.id = extra::kOk, .controlClass = ControlClass::Button, .rect = {6, 4, 50, 14},
      .style = kPushButton | BS_DEFAULT | WS_GROUP, .text = UI_TEXT_NOOP("DialogTemplate", "OK")},

@@ -134,6 +134,7 @@ inline constexpr ResourceId kCostStatus = 1609;
 inline constexpr ResourceId kOk = 1610;
 inline constexpr ResourceId kCancel = 1611;
 inline constexpr ResourceId kHelp = 1612;
+inline constexpr ResourceId kStartAtLogin = 1613;
 }  // namespace extra_settings_control
 
 namespace config_path_control {
@@ -154,6 +155,10 @@ inline constexpr ResourceId kPipeNameTitle = 4;
 inline constexpr ResourceId kCallLogTitle = 6;
 inline constexpr ResourceId kExtraSettingsTitle = 7;
 inline constexpr ResourceId kTrafficHistoryTitle = 8;
+// The settings dialog's word when the autostart entry cannot be written or removed; %s are the
+// entry's path and the reason.
+inline constexpr ResourceId kAutostartNotWritten = 50;
+inline constexpr ResourceId kAutostartNotRemoved = 51;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;

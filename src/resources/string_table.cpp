@@ -22,6 +22,8 @@ constexpr StringEntry kStrings[] = {
     {string_id::kPipeNameTitle, UI_TEXT_NOOP("StringTable", "Tarvik Pipename")},
     {string_id::kCallLogTitle, UI_TEXT_NOOP("StringTable", "Verbindungsprotokoll")},
     {string_id::kTrafficHistoryTitle, UI_TEXT_NOOP("StringTable", "Verlauf")},
+    {string_id::kAutostartNotWritten, UI_TEXT_NOOP("StringTable", "Der Eintrag für den Start beim Anmelden lässt sich nicht schreiben:\n%s: %s")},
+    {string_id::kAutostartNotRemoved, UI_TEXT_NOOP("StringTable", "Der Eintrag für den Start beim Anmelden lässt sich nicht entfernen:\n%s: %s")},
     // list column titles, in the order of the column table
     {string_id::kStatusTitle, UI_TEXT_NOOP("StringTable", "Status")},
     {string_id::kNameTitle, UI_TEXT_NOOP("StringTable", "Name")},

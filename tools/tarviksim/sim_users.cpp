@@ -75,16 +75,8 @@ UsersFileResult ParseUsers(std::string_view text)
     UsersFileResult result;
     std::unordered_set<std::string> names;  // a file of many users is checked for repeats in one pass
     int lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNumber;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#')
             continue;

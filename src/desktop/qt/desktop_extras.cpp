@@ -110,7 +110,8 @@ std::string DesktopExtras::CostStatus() const
 DialogResult DesktopExtras::RunSettingsDialog()
 {
     ExtraSettings edited = state_.extras;
-    const DialogResult result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help());
+    const DialogResult result = RunExtraSettingsDialog(monitor_.Frame(), edited, CostStatus(), monitor_.Help(),
+                                                       state_.programPath);
     if (result != DialogResult::ok)
         return result;
     const bool limitChanged = edited.dailyCostLimit != state_.extras.dailyCostLimit;

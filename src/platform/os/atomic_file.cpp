@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
 #include <dirent.h>
@@ -16,7 +17,7 @@ namespace {
 
 // Far beyond any profile; a larger file is something else, and reading it whole could exhaust
 // the memory.
-constexpr off_t kLargestReadableFile = 16 * 1024 * 1024;
+constexpr std::size_t kLargestReadableFile = 16 * 1024 * 1024;
 
 std::string ParentDirectory(const std::string& path)
 {
@@ -63,7 +64,8 @@ bool ResolveTarget(const std::string& path, std::string& target)
     return false;
 }
 
-bool ReadOpenFile(int fd, std::string& contents)
+// A file that grows while it is read is held to the limit too.
+bool ReadOpenFile(int fd, std::size_t limit, std::string& contents)
 {
     struct stat status {};
     if (::fstat(fd, &status) != 0)
@@ -72,7 +74,7 @@ bool ReadOpenFile(int fd, std::string& contents)
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    if (status.st_size > kLargestReadableFile) {
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) {
         errno = EFBIG;
         return false;
     }
@@ -87,10 +89,23 @@ bool ReadOpenFile(int fd, std::string& contents)
         }
         if (got == 0)
             break;
+        if (data.size() + static_cast<std::size_t>(got) > limit) {
+            errno = EFBIG;
+            return false;
+        }
         data.append(chunk, static_cast<std::size_t>(got));
     }
     contents = std::move(data);
     return true;
+}
+
+bool ReadFileDescriptor(int fd, std::size_t limit, std::string& contents)
+{
+    const bool read = ReadOpenFile(fd, limit, contents);
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+    return read;
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -199,13 +214,8 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool read = ReadOpenFile(fd, contents);
-            const int failure = errno;
-            ::close(fd);
-            errno = failure;
-            return read;
-        }
+        if (fd >= 0)
+            return ReadFileDescriptor(fd, kLargestReadableFile, contents);
         if (errno != ENOENT)
             return false;
         if (!create) {
@@ -226,6 +236,12 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents)
             return false;
     }
     return false;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return fd >= 0 && ReadFileDescriptor(fd, limit, contents);
 }
 
 void LetWritesFailAtTheFileSizeLimit()

@@ -1,6 +1,7 @@
 #pragma once
 // Small files read whole and replaced in one step: a reader, or the next start after a crash,
 // finds either the old contents or the new ones, never a mix or a cut-off file.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,12 @@
 // set, and reads as empty otherwise. Returns false with errno set when the file can be neither
 // read nor created.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, bool create, std::string& contents);
+
+// Reads a regular file of at most limit bytes whole, for files that other people write: it does
+// not wait on a FIFO or a device (the open does not block, and only a regular file is read).
+// Returns false with errno set: ENOENT for a missing file, EISDIR or EINVAL for one that is not a
+// regular file, EFBIG for a larger one.
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& contents);
 
 // Writes the contents to a temporary file beside the target, flushes it to the disk and renames
 // it over the target. A target or directory that is write-protected fails the write (see

@@ -6,71 +6,22 @@
 #include "platform/os/pipe_names.h"
 #include "platform/os/pipe_trust.h"
 #include "support/scoped_env.h"
+#include "support/strangers_server.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-constexpr uid_t kStranger = 54321;
 constexpr char kPipe[] = "\\PIPE\\TARVIK.CMD";
 
 bool IsSuperuser() { return ::geteuid() == 0; }
-
-// A listening socket at path, bound and served by a process of another user until the object goes.
-class StrangersServer {
-public:
-    explicit StrangersServer(const std::string& path)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0 ||
-                ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
-                ::_exit(1);
-            const char up = 1;
-            (void)!::write(ready[1], &up, 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char up = 0;
-        listening_ = pid_ > 0 && ::read(ready[0], &up, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~StrangersServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    StrangersServer(const StrangersServer&) = delete;
-    StrangersServer& operator=(const StrangersServer&) = delete;
-    bool Listening() const { return listening_; }
-
-private:
-    pid_t pid_ = -1;
-    bool listening_ = false;
-};
 
 os2::Result OpenAndClose(std::string_view name)
 {

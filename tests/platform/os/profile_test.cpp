@@ -608,6 +608,8 @@ TEST(SharedProfile, FallsBackToHomeWhenTheConfigVariableIsUnsetOrRelative)
     const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
     ASSERT_TRUE(PrfWriteProfileString(HINI_PROFILE, "TARVIKRM", "INIPath", "x"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(".config/tarvikrm/user-profile.ini")));
+    for (const char* made : {".config", ".config/tarvikrm"})
+        EXPECT_EQ(std::filesystem::status(dir.file(made)).permissions(), std::filesystem::perms::owner_all) << made;
 }
 
 }  // namespace
