@@ -323,6 +323,13 @@
     </message>
 </context>
 <context>
+    <name>OpenConfigDirectory</name>
+    <message>
+        <source>andere Benutzer dürfen in %1 schreiben und können dort die Konfiguration ändern, auch wohin das Verbindungsprotokoll geht ([Log] File)</source>
+        <translation>other users may write to %1 and can change the configuration there, also where the call log goes ([Log] File)</translation>
+    </message>
+</context>
+<context>
     <name>PipeHealth</name>
     <message>
         <source>nicht verbunden</source>

@@ -1,14 +1,12 @@
 #include "sim_users.h"
 
 #include "platform/os/ascii_text.h"
+#include "platform/os/careful_file.h"
 #include "platform/os/code_page.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 namespace {
@@ -97,19 +95,16 @@ UsersFileResult ParseUsers(std::string_view text)
 
 UsersFileResult LoadUsersFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!ReadOutsideFile(path, kUsersFileLimits, text)) {
         UsersFileResult result;
-        result.error = std::string("cannot read: ") + std::strerror(errno);
+        if (errno == EFBIG)
+            result.error = "too large";
+        else if (errno == EISDIR)
+            result.error = "is a directory, not a users file";
+        else
+            result.error = std::string("cannot read: ") + std::strerror(errno);
         return result;
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        UsersFileResult result;
-        result.error = "is a directory, not a users file";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseUsers(text.str());
+    return ParseUsers(text);
 }

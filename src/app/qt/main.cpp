@@ -5,6 +5,7 @@
 // a new start run, drop help, the window and the window system.
 #include "config/config_location.h"
 #include "config/extra_settings_store.h"
+#include "config/open_config_directory.h"
 #include "dialogs/qt/config_path_dialog.h"
 #include "config/settings_store.h"
 #include "dialogs/window_data_record.h"
@@ -131,6 +132,7 @@ bool SettleProgramConfiguration(ProgramState& state, const char* argv0, UnixSign
         return false;
     state.programPath = location.programPath;
     state.configFilePath = location.configFilePath;
+    SayWhenOthersCanChangeConfiguration(state.configFilePath);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/help/help_page.h"
 #include "platform/os/ui_text.h"
 #include "resources/resources.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,27 @@ TEST(HelpSearchPath, InEnglishEachDirectoryOffersItsEnglishLibraryFirst)
         EXPECT_EQ(FindHelpLibrary("TARVIKRM.HLP", c.path), c.found);
     }
     SetUiLanguage(UiLanguage::german, nullptr);
+}
+
+// The current directory is searched too, and may be anybody's: a named pipe there, or another
+// user's library where others can write, is passed over and does not load.
+TEST(HelpSearchPath, PassesOverWhatIsNoLibraryOfTheUsers)
+{
+    TempDir dir;
+    WhereAStrangerCanBePlayed([&] {
+        for (const char* sub : {"pipe", "open", "own"})
+            ::mkdir(dir.file(sub).c_str(), 0700);
+        ASSERT_EQ(::mkfifo(dir.file("pipe/TARVIKRM.HLP").c_str(), 0600), 0);
+        WriteFile(dir.file("open/TARVIKRM.HLP"), "@panel 1 x\n");
+        WriteFile(dir.file("own/TARVIKRM.HLP"), "@panel 1 x\n");
+        ASSERT_EQ(::chmod(dir.file("open").c_str(), 0777), 0);
+        const StrangersOwn theirs(dir.file("open/TARVIKRM.HLP"));
+        const std::vector<std::string> path = {dir.file("pipe"), dir.file("open"), dir.file("own")};
+        EXPECT_EQ(FindHelpLibrary("TARVIKRM.HLP", path), dir.file("own/TARVIKRM.HLP"));
+        HelpLibrary library;
+        EXPECT_EQ(LoadHelpLibrary(dir.file("pipe/TARVIKRM.HLP"), library), os2::ERROR_ACCESS_DENIED);
+        EXPECT_EQ(LoadHelpLibrary(dir.file("open/TARVIKRM.HLP"), library), os2::ERROR_ACCESS_DENIED);
+    });
 }
 
 }  // namespace
