@@ -138,7 +138,10 @@ std::string FieldForFile(CallLogField field, std::string_view text)
 {
     if (!StartsLikeFormula(text) || (IsNumberColumn(field) && IsWholeNumber(text)))
         return std::string(text);
-    return "'" + std::string(text);
+    // Built piece by piece: GCC 12 at -O3 takes "'" + a string for an overlapping copy.
+    std::string kept(1, '\'');
+    kept += text;
+    return kept;
 }
 
 std::string FieldFromFile(std::string_view cell)
