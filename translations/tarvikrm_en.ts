@@ -645,16 +645,8 @@ Exit status: 0 after the end, when a monitor runs already or the path dialog was
         <translation>~from</translation>
     </message>
     <message>
-        <source>~bis</source>
-        <translation>~to</translation>
-    </message>
-    <message>
         <source>Verbindungen</source>
         <translation>Connections</translation>
-    </message>
-    <message>
-        <source>Summen je ~Benutzer</source>
-        <translation>Totals per ~user</translation>
     </message>
     <message>
         <source>Summen je ~Tag</source>
@@ -875,6 +867,58 @@ Exit status: 0 after the end, when a monitor runs already or the path dialog was
 %s: %s</source>
         <translation>The entry that starts the monitor at login cannot be removed:
 %s: %s</translation>
+    </message>
+    <message>
+        <source>b~is</source>
+        <translation>~to</translation>
+    </message>
+    <message>
+        <source>Summen je Ben~utzer</source>
+        <translation>Totals per ~user</translation>
+    </message>
+    <message>
+        <source>nicht verbunden</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>wählt</source>
+        <translation>dialling</translation>
+    </message>
+    <message>
+        <source>verbunden</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>verbunden auf Kanal %s</source>
+        <translation>connected on channel %s</translation>
+    </message>
+    <message>
+        <source>frei</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>wählt %s</source>
+        <translation>dialling %s</translation>
+    </message>
+    <message>
+        <source>verbunden mit %s</source>
+        <translation>connected to %s</translation>
+    </message>
+    <message>
+        <source>Server erreichbar</source>
+        <translation>Server reachable</translation>
+    </message>
+    <message>
+        <source>Server nicht erreichbar seit %s</source>
+        <translation>Server not reachable since %s</translation>
+    </message>
+    <message>
+        <source>~Aufsteigend nach „%s“ sortieren</source>
+        <translation>Sort by “%s” ~ascending</translation>
+    </message>
+    <message>
+        <source>Ab~steigend nach „%s“ sortieren</source>
+        <translation>Sort by “%s” ~descending</translation>
     </message>
 </context>
 <context>

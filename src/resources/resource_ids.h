@@ -243,6 +243,22 @@ inline constexpr ResourceId kCostUnit = 207;        // formatted with the count:
 inline constexpr ResourceId kCostUnits = 208;       // formatted with the count: any other number
 inline constexpr ResourceId kCostsToday = 209;      // formatted with the units and the forecast
 inline constexpr ResourceId kCostsOfLimit = 210;    // formatted with the limit, after kCostsToday
+// What the window shows by colour, in words (monitor/state_words.h): a row's state, a channel
+// lamp (formatted with the user's name), the pipe lamp (formatted with the time of the last
+// answer; kServerLost without one).
+inline constexpr ResourceId kRowIdle = 300;
+inline constexpr ResourceId kRowDialling = 301;
+inline constexpr ResourceId kRowConnected = 302;
+inline constexpr ResourceId kRowConnectedOnChannel = 303;  // formatted with the channel
+inline constexpr ResourceId kChannelIdle = 304;
+inline constexpr ResourceId kChannelDialling = 305;
+inline constexpr ResourceId kChannelConnected = 306;
+inline constexpr ResourceId kServerAnswers = 307;
+inline constexpr ResourceId kServerSilentSince = 309;
+// The call log table's pop-up menu: sorting by the current column, for the keyboard as the
+// titles sort for the mouse; formatted with the column's title.
+inline constexpr ResourceId kSortAscending = 320;
+inline constexpr ResourceId kSortDescending = 321;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -46,9 +46,9 @@ constexpr StringEntry kStrings[] = {
     {string_id::kCallLogAllUsers, UI_TEXT_NOOP("StringTable", "Alle Benutzer")},
     {string_id::kCallLogUserLabel, UI_TEXT_NOOP("StringTable", "~Benutzer:")},
     {string_id::kCallLogFromDay, UI_TEXT_NOOP("StringTable", "~ab")},
-    {string_id::kCallLogToDay, UI_TEXT_NOOP("StringTable", "~bis")},
+    {string_id::kCallLogToDay, UI_TEXT_NOOP("StringTable", "b~is")},
     {string_id::kCallLogTableName, UI_TEXT_NOOP("StringTable", "Verbindungen")},
-    {string_id::kCallLogUserTotalsTab, UI_TEXT_NOOP("StringTable", "Summen je ~Benutzer")},
+    {string_id::kCallLogUserTotalsTab, UI_TEXT_NOOP("StringTable", "Summen je Ben~utzer")},
     {string_id::kCallLogDayTotalsTab, UI_TEXT_NOOP("StringTable", "Summen je ~Tag")},
     {string_id::kTotalsUserTitle, UI_TEXT_NOOP("StringTable", "Benutzer")},
     {string_id::kTotalsDayTitle, UI_TEXT_NOOP("StringTable", "Tag")},
@@ -109,6 +109,19 @@ constexpr StringEntry kStrings[] = {
     {string_id::kCostUnits, UI_TEXT_NOOP("StringTable", "%u Einheiten")},
     {string_id::kCostsToday, UI_TEXT_NOOP("StringTable", "%s heute, Vorhersage %u")},
     {string_id::kCostsOfLimit, UI_TEXT_NOOP("StringTable", " von %u")},
+    // what the lamps and the rows' state icons show, in words
+    {string_id::kRowIdle, UI_TEXT_NOOP("StringTable", "nicht verbunden")},
+    {string_id::kRowDialling, UI_TEXT_NOOP("StringTable", "wählt")},
+    {string_id::kRowConnected, UI_TEXT_NOOP("StringTable", "verbunden")},
+    {string_id::kRowConnectedOnChannel, UI_TEXT_NOOP("StringTable", "verbunden auf Kanal %s")},
+    {string_id::kChannelIdle, UI_TEXT_NOOP("StringTable", "frei")},
+    {string_id::kChannelDialling, UI_TEXT_NOOP("StringTable", "wählt %s")},
+    {string_id::kChannelConnected, UI_TEXT_NOOP("StringTable", "verbunden mit %s")},
+    {string_id::kServerAnswers, UI_TEXT_NOOP("StringTable", "Server erreichbar")},
+    {string_id::kServerSilentSince, UI_TEXT_NOOP("StringTable", "Server nicht erreichbar seit %s")},
+    // the call log table's pop-up menu
+    {string_id::kSortAscending, UI_TEXT_NOOP("StringTable", "~Aufsteigend nach „%s“ sortieren")},
+    {string_id::kSortDescending, UI_TEXT_NOOP("StringTable", "Ab~steigend nach „%s“ sortieren")},
 };
 
 // One text an id: FindString gives the first, so a second would never be seen.

@@ -160,15 +160,41 @@ MID_GREY = hexrgb("#808080")
 # ---- LED lamps -----------------------------------------------------------------------------
 # Lit lamps differ in brightness as well as in hue, so that green, yellow, red and dark are told
 # apart without seeing colour: green is the brightest, yellow clearly below it, red darker again,
-# the unlit lamp a dark grey. The centre of each lamp is its plain body colour (the highlight
-# sits up left), so the centre is what is compared.
+# the unlit lamp a dark grey. The plain body colour (the highlight sits up left) is what is
+# compared; tests/tools/art/lamp_colour_vision_test.py checks the steps under the common
+# colour-vision deficiencies too.
 LAMPS = {
     # name: (body, lighter upper-left tone, darker lower-right tone, highlight, glint)
     "green": (hexrgb("#7CFF7C"), hexrgb("#C4FFC4"), hexrgb("#18C018"), hexrgb("#E4FFE4"), WHITE),
-    "yellow": (hexrgb("#E8A400"), hexrgb("#FFD040"), hexrgb("#A86C00"), hexrgb("#FFEAA8"), WHITE),
-    "red": (hexrgb("#FF2020"), hexrgb("#FF7060"), hexrgb("#A00000"), hexrgb("#FFC0B8"), WHITE),
+    "yellow": (hexrgb("#E09C00"), hexrgb("#FFCC40"), hexrgb("#A06600"), hexrgb("#FFE8A8"), WHITE),
+    "red": (hexrgb("#D81818"), hexrgb("#F06050"), hexrgb("#900000"), hexrgb("#FFC0B8"), WHITE),
     "unlit": (hexrgb("#2E2E2E"), hexrgb("#4C4C4C"), hexrgb("#1C1C1C"), hexrgb("#7C7C7C"), hexrgb("#B0B0B0")),
 }
+
+# Each lit state also carries a mark of its own in a deep shade of its colour, so that it is told
+# by its shape as well, by anyone and at a glance: a plus on the connected green, a dot on the
+# dialling yellow, a minus on the idle red (the pipe lamp reads the same way: green plus, the
+# server answers; red minus, it does not). The unlit lamp, the dark phase of a blink, has none.
+MARKS = {"green": "plus", "yellow": "dot", "red": "minus", "unlit": None}
+
+
+def mark_colour(state):
+    return mix(LAMPS[state][0], BLACK, 0.72)
+
+
+def in_mark(mark, x, y, c, r, scale=1):
+    """Whether pixel (x, y) belongs to the mark of a lamp of radius r centred at (c, c); the
+    strokes' widths are given for scale 1."""
+    dx, dy = x + 0.5 - c, y + 0.5 - c
+    arm = r * 0.62
+    bar = abs(dy) < 1 * scale and abs(dx) < arm
+    if mark == "minus":
+        return bar
+    if mark == "plus":
+        return bar or (abs(dx) < 1 * scale and abs(dy) < arm)
+    if mark == "dot":
+        return math.hypot(dx, dy) < 1.6 * scale
+    return False
 
 
 def in_disc(x, y, c, r):
@@ -182,10 +208,10 @@ def light_side(x, y, c):
     return -(dx + dy) / (math.sqrt(2) * d)
 
 
-def draw_lamp(canvas, c, r, lamp, scale=1):
-    """A round glass lamp centred at (c, c), lit from the upper left, with a glint up left; the
-    glint's size is given for scale 1."""
-    body, light, dark, highlight, glint = lamp
+def draw_lamp(canvas, c, r, state, scale=1):
+    """A round glass lamp centred at (c, c), lit from the upper left, with a glint up left and
+    the state's mark in the middle; the glint's size is given for scale 1."""
+    body, light, dark, highlight, glint = LAMPS[state]
     g = c - r * 0.42
     for y in range(canvas.h):
         for x in range(canvas.w):
@@ -196,6 +222,8 @@ def draw_lamp(canvas, c, r, lamp, scale=1):
             col = light if t > 0.55 else dark if t < -0.5 else body
             dg = math.hypot(x + 0.5 - g, y + 0.5 - g)
             col = glint if dg < 0.75 * scale else highlight if dg < 1.2 * scale else col
+            if in_mark(MARKS[state], x, y, c, r, scale):
+                col = mark_colour(state)
             canvas.set(x, y, col)
 
 
@@ -213,7 +241,7 @@ def led_bitmap(state, scale=1):
     # a sunken socket: shaded towards the light, lit away from it, as a recess looks
     draw_ring(c, 7 * s, 7.2 * s, 6.2 * s, MID_GREY, hexrgb("#A0A0A0"), WHITE)
     draw_ring(c, 7 * s, 6.2 * s, 5.2 * s, BLACK, BLACK, BLACK)
-    draw_lamp(c, 7 * s, 5.2 * s, LAMPS[state], s)
+    draw_lamp(c, 7 * s, 5.2 * s, state, s)
     return c
 
 
@@ -224,7 +252,7 @@ def lamp_icon(state, scale=1):
     draw_ring(c, 8 * s, 8.2 * s, 7.3 * s, DARK_GREY, DARK_GREY, DARK_GREY)
     draw_ring(c, 8 * s, 7.3 * s, 5.2 * s, hexrgb("#F0F0F0"), hexrgb("#B8B8B8"), hexrgb("#787878"))
     draw_ring(c, 8 * s, 5.2 * s, 4.4 * s, DARK_GREY, DARK_GREY, DARK_GREY)
-    draw_lamp(c, 8 * s, 4.4 * s, LAMPS[state], s)
+    draw_lamp(c, 8 * s, 4.4 * s, state, s)
     return c
 
 
@@ -629,7 +657,7 @@ def main(argv):
         solid = len([c for c in canvas.colours() if c is not None])
         print(f"{name}: {canvas.w}x{canvas.h}, {solid} colours")
     for state, lamp in LAMPS.items():
-        print(f"lamp {state}: centre luminance {luminance(lamp[0]):.3f}")
+        print(f"lamp {state}: body luminance {luminance(lamp[0]):.3f}")
 
 
 if __name__ == "__main__":

@@ -79,6 +79,8 @@ void ExtraSettingsDialog::Command(std::uint16_t id)
     }
 }
 
+void ExtraSettingsDialog::reject() { Command(control::kCancel); }
+
 void ExtraSettingsDialog::ApplyStartAtLogin()
 {
     const QCheckBox* box = Switch(control::kStartAtLogin);

@@ -22,6 +22,8 @@ public:
     QCheckBox* Switch(std::uint16_t id) const;
     QLineEdit* LimitField() const { return limit_; }
     void Command(std::uint16_t id) override;
+    // Escape cancels, as Abbruch does: unlike the original dialogs, this one has no rule against it.
+    void reject() override;
 
 private:
     // Writes or removes the autostart entry when the box says otherwise; a failure is said.

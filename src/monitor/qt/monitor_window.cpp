@@ -482,6 +482,13 @@ void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
         leds_[i]->setMask(lampShapes_[bitmap]);
 }
 
+// Qt tells assistive technology of the new description, so a screen reader hears a connection
+// come up without the focus on the lamp.
+void MonitorWindow::DescribeLed(int led, const std::string& text)
+{
+    leds_[static_cast<std::size_t>(led)]->setAccessibleDescription(QString::fromStdString(text));
+}
+
 void MonitorWindow::SetMeter(int channel, int position)
 {
     QSlider* meter = meters_[static_cast<std::size_t>(channel)];

@@ -124,17 +124,20 @@ TEST(ExtraSettingsDialog, ShowsTheSettingsAndOkStoresWhatTheControlsShow)
     EXPECT_EQ(extras.dailyCostLimit, 450u);
 }
 
-TEST(ExtraSettingsDialog, AbbruchChangesNothingAndAnEmptyLimitIsNone)
+TEST(ExtraSettingsDialog, AbbruchAndEscapeChangeNothingAndAnEmptyLimitIsNone)
 {
     QWidget owner;
     ExtraSettings extras;
     extras.dailyCostLimit = 7;
-    {
+    for (const bool escape : {false, true}) {
         ExtraSettingsDialog dialog(extras, {}, nullptr, &owner, kProgram);
         dialog.Switch(control::kNotifyConnectionUp)->click();
         dialog.LimitField()->clear();
-        dialog.Command(control::kCancel);
-        EXPECT_EQ(dialog.result(), 2);
+        if (escape)
+            QTest::keyClick(dialog.LimitField(), Qt::Key_Escape);
+        else
+            dialog.Command(control::kCancel);
+        EXPECT_EQ(dialog.result(), 2) << escape;
         EXPECT_EQ(extras, [] {
             ExtraSettings unchanged;
             unchanged.dailyCostLimit = 7;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -56,16 +57,39 @@ double RelativeLuminance(QRgb rgb)
     return 0.2126 * Linear(qRed(rgb)) + 0.7152 * Linear(qGreen(rgb)) + 0.0722 * Linear(qBlue(rgb));
 }
 
-// The lamp's centre: the mean luminance of the middle 2 x 2 pixels.
-double CentreLuminance(const QImage& image)
+// The lamp's plain body colour: the mean luminance of the 2 x 2 pixels up right of the middle,
+// beside the state's mark and away from the highlight and the shaded side.
+double BodyLuminance(const QImage& image)
 {
     const int cx = image.width() / 2;
     const int cy = image.height() / 2;
     double sum = 0;
-    for (int y = cy - 1; y <= cy; ++y)
-        for (int x = cx - 1; x <= cx; ++x)
+    for (int y = cy - 3; y <= cy - 2; ++y)
+        for (int x = cx + 1; x <= cx + 2; ++x)
             sum += RelativeLuminance(image.pixel(x, y));
     return sum / 4;
+}
+
+// The pixels of the lamp's middle 6 x 6 that are far darker than its body: the state's mark.
+std::vector<bool> MarkShape(const QImage& image)
+{
+    const double body = BodyLuminance(image);
+    std::vector<bool> shape;
+    for (int y = image.height() / 2 - 3; y < image.height() / 2 + 3; ++y)
+        for (int x = image.width() / 2 - 3; x < image.width() / 2 + 3; ++x)
+            shape.push_back(RelativeLuminance(image.pixel(x, y)) < body * 0.2);
+    return shape;
+}
+
+// How many pixels of the middle one mark covers and the other does not.
+int MarkDifference(const QImage& a, const QImage& b)
+{
+    const std::vector<bool> one = MarkShape(a);
+    const std::vector<bool> other = MarkShape(b);
+    int differing = 0;
+    for (std::size_t i = 0; i < one.size(); ++i)
+        differing += one[i] != other[i] ? 1 : 0;
+    return differing;
 }
 
 double ContrastRatio(double brighter, double darker) { return (brighter + 0.05) / (darker + 0.05); }
@@ -158,8 +182,9 @@ TEST(Art, IdenticalIconsShowTheSamePictureAndIconOneIsBitmapOneWithoutBackground
 }
 
 // Lamps must be told apart by brightness alone (for people who do not see red and green well):
-// green brightest, then yellow, then red, the unlit lamp darkest, each a clear step from the next.
-TEST(Art, LampStatesDifferInBrightnessAndShowAHighlight)
+// green brightest, then yellow, then red, the unlit lamp darkest, each a clear step from the next;
+// and by their marks: a plus, a dot and a minus each cover other pixels of the middle.
+TEST(Art, LampStatesDifferInBrightnessAndMarkAndShowAHighlight)
 {
     struct Lamp {
         const char* name;
@@ -179,9 +204,12 @@ TEST(Art, LampStatesDifferInBrightnessAndShowAHighlight)
         for (std::size_t i = 0; i < lamps.size(); ++i) {
             SCOPED_TRACE(lamps[i].name);
             const QImage& image = lamps[i].image;
-            const double centre = CentreLuminance(image);
+            const double centre = BodyLuminance(image);
             if (i + 1 < lamps.size()) {
-                EXPECT_GE(ContrastRatio(centre, CentreLuminance(lamps[i + 1].image)), kMinimumStep);
+                EXPECT_GE(ContrastRatio(centre, BodyLuminance(lamps[i + 1].image)), kMinimumStep);
+                if (lamps[i + 1].name != std::string("LED unlit")) {
+                    EXPECT_GE(MarkDifference(image, lamps[i + 1].image), 8);
+                }
             }
             double brightest = 0;
             for (int y = 0; y < image.height() / 2; ++y)
@@ -209,6 +237,18 @@ TEST(Art, UnknownIdsGiveNothing)
         EXPECT_TRUE(LoadIcon(id).isNull()) << id;
         EXPECT_TRUE(IconImages(id).empty()) << id;
     }
+}
+
+// BodyLuminance of a lamp drawn at twice the pixels: the same place, twice as far from the middle.
+double BodyLuminanceAt2x(const QImage& image)
+{
+    const int cx = image.width() / 2;
+    const int cy = image.height() / 2;
+    double sum = 0;
+    for (int y = cy - 6; y <= cy - 3; ++y)
+        for (int x = cx + 2; x <= cx + 5; ++x)
+            sum += RelativeLuminance(image.pixel(x, y));
+    return sum / 16;
 }
 
 // Whether every 2 x 2 block of the picture is of one colour: a picture merely blown up.
@@ -256,7 +296,7 @@ TEST(Art, EveryPictureIsDrawnAtTwiceThePixelsToo)
     for (std::size_t i = 0; i < leds.size(); ++i) {
         EXPECT_FALSE(MerelyDoubled(leds[i])) << "LED " << i << " is the 1x picture blown up";
         if (i + 1 < leds.size()) {
-            EXPECT_GE(ContrastRatio(CentreLuminance(leds[i]), CentreLuminance(leds[i + 1])), 1.5) << "LED " << i;
+            EXPECT_GE(ContrastRatio(BodyLuminanceAt2x(leds[i]), BodyLuminanceAt2x(leds[i + 1])), 1.5) << "LED " << i;
         }
     }
 }
