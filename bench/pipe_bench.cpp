@@ -5,47 +5,17 @@
 #include "config/program_state.h"
 #include "support/scripted_pipe_server.h"
 #include "support/temp_dir.h"
+#include "bare_connection.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 constexpr std::string_view kChannelReply = "CHANNEL 0 M\x81ller G 123456789 4567 987654321 8910 3600 42 CAPI 3490";
-
-// A plain SEQPACKET connection to the same server, for the baseline.
-class BareConnection {
-public:
-    explicit BareConnection(const std::string& socketPath)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-        fd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot connect to " + socketPath);
-    }
-    ~BareConnection() { ::close(fd_); }
-    BareConnection(const BareConnection&) = delete;
-    BareConnection& operator=(const BareConnection&) = delete;
-
-    bool RoundTrip(std::string_view request)
-    {
-        char reply[256];
-        return ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) >= 0 && ::recv(fd_, reply, sizeof reply, 0) >= 0;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 void BM_BareSeqpacketRoundTrip(benchmark::State& state)
 {

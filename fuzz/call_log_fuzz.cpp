@@ -11,7 +11,6 @@
 #include "calllog/call_log_csv.h"
 #include "calllog/call_log_table.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,7 +28,8 @@ void CheckReadInPieces(std::string_view bytes, std::size_t cut)
     const std::size_t rest = ReadCsvLines(bytes.substr(first), pieces);
     FUZZ_CHECK(pieces == whole && first + rest == taken);
 
-    // Any fields at all, written as a line, read back as they were.
+    // Any fields at all, written as a line, read back as they were once the file's own cells
+    // are taken back (the quote before what would be a formula).
     for (const auto& line : whole) {
         CallLogLine fields;
         for (std::size_t i = 0; i < fields.size() && i < line.size(); ++i)
@@ -37,7 +37,9 @@ void CheckReadInPieces(std::string_view bytes, std::size_t cut)
         const std::string written = CsvLine(fields);
         Lines reread;
         FUZZ_CHECK(ReadCsvLines(written, reread) == written.size());
-        FUZZ_CHECK(reread.size() == 1 && std::equal(fields.begin(), fields.end(), reread[0].begin(), reread[0].end()));
+        FUZZ_CHECK(reread.size() == 1 && reread[0].size() == fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            FUZZ_CHECK(FieldFromFile(reread[0][i]) == fields[i]);
     }
 }
 

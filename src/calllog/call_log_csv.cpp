@@ -2,16 +2,57 @@
 
 #include "pipe/capi_texts.h"
 #include "platform/os/code_page.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
+// The file's titles are German in any language, so that a log reads the same for everyone; the
+// call log window shows them translated (kCallLogTitleContext).
 const char* const kHeader[kCallLogFieldCount] = {
-    "Beginn",    "Ende",        "Name",   "Nummer",      "Protokoll", "B-Kanal", "Dauer (s)",
-    "kB empfangen", "kB gesendet", "Kosten", "CAPI-Status", "CAPI-Text", "Vermerk",
+    UI_TEXT_NOOP("CallLogFile", "Beginn"),       UI_TEXT_NOOP("CallLogFile", "Ende"),
+    UI_TEXT_NOOP("CallLogFile", "Name"),         UI_TEXT_NOOP("CallLogFile", "Nummer"),
+    UI_TEXT_NOOP("CallLogFile", "Protokoll"),    UI_TEXT_NOOP("CallLogFile", "B-Kanal"),
+    UI_TEXT_NOOP("CallLogFile", "Dauer (s)"),    UI_TEXT_NOOP("CallLogFile", "kB empfangen"),
+    UI_TEXT_NOOP("CallLogFile", "kB gesendet"),  UI_TEXT_NOOP("CallLogFile", "Kosten"),
+    UI_TEXT_NOOP("CallLogFile", "CAPI-Status"),  UI_TEXT_NOOP("CallLogFile", "CAPI-Text"),
+    UI_TEXT_NOOP("CallLogFile", "Vermerk"),
 };
+
+// The first characters that make a spreadsheet read a cell as a formula.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+bool IsNumberColumn(CallLogField field)
+{
+    switch (field) {
+    case CallLogField::bChannel:
+    case CallLogField::seconds:
+    case CallLogField::rxKB:
+    case CallLogField::txKB:
+    case CallLogField::costs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "-12": a number as the program writes it, which a spreadsheet reads as that number.
+bool IsWholeNumber(std::string_view text)
+{
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether cell, after any quotes of ours, begins like a formula: "'=1" is a cell that was
+// written as "=1"; "''=1" one that held "'=1" itself.
+bool StartsLikeFormula(std::string_view cell)
+{
+    const std::size_t first = cell.find_first_not_of('\'');
+    return first != std::string_view::npos && kFormulaStarts.find(cell[first]) != std::string_view::npos;
+}
 
 bool NeedsQuotes(std::string_view field)
 {
@@ -93,13 +134,30 @@ CallLogLine CallLogFields(const LoggedConnection& record, std::string_view capiT
     };
 }
 
+std::string FieldForFile(CallLogField field, std::string_view text)
+{
+    if (!StartsLikeFormula(text) || (IsNumberColumn(field) && IsWholeNumber(text)))
+        return std::string(text);
+    // Built piece by piece: GCC 12 at -O3 takes "'" + a string for an overlapping copy.
+    std::string kept(1, '\'');
+    kept += text;
+    return kept;
+}
+
+std::string FieldFromFile(std::string_view cell)
+{
+    if (cell.starts_with('\'') && StartsLikeFormula(cell))
+        cell.remove_prefix(1);
+    return std::string(cell);
+}
+
 std::string CsvLine(const CallLogLine& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        AppendField(line, fields[i]);
+        AppendField(line, FieldForFile(static_cast<CallLogField>(i), fields[i]));
     }
     line += "\r\n";
     return line;

@@ -36,6 +36,8 @@ using CallLogLine = std::array<std::string, kCallLogFieldCount>;
 
 // The header's fields (the columns' titles) and the header line, CR LF included.
 const CallLogLine& CallLogTitles();
+// The context the titles are translated under where a window shows them (platform/os/ui_text.h).
+inline constexpr const char* kCallLogTitleContext = "CallLogFile";
 const std::string& CallLogHeader();
 
 // A text from the server (code page 850) as the log writes it: UTF-8 without line ends. Whoever
@@ -49,8 +51,15 @@ std::string LocalIsoTime(std::int64_t t);
 // capiText the CAPI text already looked up for the record's status (UTF-8 or code page 850).
 CallLogLine CallLogFields(const LoggedConnection& record, std::string_view capiText);
 
-// One line of the file, CR LF included.
+// One line of the file, CR LF included. A spreadsheet would take a cell that begins with '=',
+// '+', '-', '@', a tab or a carriage return for a formula, and the names, numbers and texts come
+// from the server: such a cell gets a leading "'" (FieldForFile). Numbers in the number columns
+// stay as they are.
 std::string CsvLine(const CallLogLine& fields);
+
+// A field as the file keeps it, and back: FieldFromFile(FieldForFile(f, text)) is text.
+std::string FieldForFile(CallLogField field, std::string_view text);
+std::string FieldFromFile(std::string_view cell);
 
 // Reads whole records from bytes: appends each line to lines and returns how many bytes they
 // took; an unfinished last record (no line end yet, or an open quote) is left for the next read.

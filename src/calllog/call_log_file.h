@@ -1,8 +1,10 @@
 #pragma once
-// Appends the call log's records to its file. Each record is one write() on a descriptor opened
-// with O_APPEND, so a record is never torn apart by another writer and the file is never
-// rewritten; a new or empty file gets the header line in the same write. Opening never waits
-// (a named pipe in its place without a reader loses the record instead of stopping the window). A record that cannot
+// Appends the call log's records to its file through the careful writer (AppendToFile). Each
+// record is one write() on a descriptor opened with O_APPEND, so a record is never torn apart by
+// another writer and the file is never rewritten; a new or empty file gets the header line in
+// the same write. Opening never waits (a named pipe in its place without a reader loses the
+// record instead of stopping the window). A link in the log's place is followed only when it is
+// the user's or root's, and a new log is made 0600: it holds phone numbers. A record that cannot
 // be written is lost, and counted: nothing else is affected.
 #include <cstdint>
 #include <string>

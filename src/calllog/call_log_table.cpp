@@ -1,8 +1,8 @@
 #include "calllog/call_log_table.h"
 
-#include <fcntl.h>
+#include "platform/os/careful_file.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -38,7 +38,7 @@ std::optional<CallLogEntry> EntryFromFields(const std::vector<std::string>& fiel
     if (fields.size() != kCallLogFieldCount || IsHeader(fields))
         return std::nullopt;
     CallLogEntry entry;
-    std::copy(fields.begin(), fields.end(), entry.fields.begin());
+    std::transform(fields.begin(), fields.end(), entry.fields.begin(), FieldFromFile);
     entry.day = entry.Field(CallLogField::start).substr(0, 10);
     entry.bChannel = Number(entry.Field(CallLogField::bChannel));
     entry.seconds = Number(entry.Field(CallLogField::seconds));
@@ -51,9 +51,9 @@ std::optional<CallLogEntry> EntryFromFields(const std::vector<std::string>& fiel
 CallLogReader::Update CallLogReader::Read(const std::string& path)
 {
     Update update;
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) {
-        // No file (yet, or any more): nothing to show.
+    OutsideFile file;
+    if (!OpenOutsideFile(path, kCallLogLimits, file)) {
+        // No file (yet, or any more), or none to take: nothing to show.
         if (known_ && offset_ > 0)
             update.restarted = true;
         known_ = false;
@@ -61,11 +61,7 @@ CallLogReader::Update CallLogReader::Read(const std::string& path)
         pending_.clear();
         return update;
     }
-    struct stat status {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(file);
-        return update;
-    }
+    const struct stat& status = file.Status();
     if (known_ && (status.st_dev != device_ || status.st_ino != inode_ || status.st_size < offset_)) {
         update.restarted = true;
         offset_ = 0;
@@ -76,14 +72,11 @@ CallLogReader::Update CallLogReader::Read(const std::string& path)
     inode_ = status.st_ino;
 
     std::string bytes = std::move(pending_);
-    if (status.st_size > offset_) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + static_cast<std::size_t>(status.st_size - offset_));
-        const ssize_t n = ::pread(file, bytes.data() + had, bytes.size() - had, offset_);
-        bytes.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
-        offset_ += n > 0 ? n : 0;
+    std::string added;
+    if (status.st_size > offset_ && file.Read(added, offset_)) {
+        offset_ += static_cast<off_t>(added.size());
+        bytes += added;
     }
-    ::close(file);
 
     std::vector<std::vector<std::string>> lines;
     const std::size_t used = ReadCsvLines(bytes, lines);

@@ -2,6 +2,7 @@
 // The call log as the log window reads it: the records of the file, read as the file grows, a
 // filter by user and days, totals per user and per day, and the export of chosen records.
 #include "calllog/call_log_csv.h"
+#include "platform/os/careful_file.h"
 
 #include <sys/types.h>
 
@@ -26,9 +27,15 @@ struct CallLogEntry {
 // A number that does not read counts 0.
 std::optional<CallLogEntry> EntryFromFields(const std::vector<std::string>& fields);
 
+// The log as its readers take it: a regular file of at most 64 MiB (some 600,000 calls), the
+// user's or root's where others can write the directory. A larger file would fill the memory
+// with its table before it showed.
+inline constexpr OutsideFileLimits kCallLogLimits{64u * 1024u * 1024u};
+
 // Follows the log file: each Read takes what was appended since the one before. A file that
 // was replaced or got shorter is read again from its start; a record still being written is
-// left for the next Read.
+// left for the next Read. A file the careful reader does not take (kCallLogLimits) reads as no
+// file. Cells are read back as they were before the file kept them (FieldFromFile).
 class CallLogReader {
 public:
     struct Update {

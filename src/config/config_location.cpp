@@ -3,6 +3,7 @@
 #include "config/path_rules.h"
 #include "config/settings_store.h"
 #include "platform/os/profile.h"
+#include "platform/os/user_directories.h"
 
 #include <vector>
 
@@ -50,6 +51,20 @@ void UpdateIniPath(const ConfigLocation& location)
     }
 }
 
+// "~/" (or "~\") at the start of a typed path is the home directory, as a shell has it; any
+// other '~' is a character of a name.
+std::string WithHomeExpanded(const std::string& typed)
+{
+    if (typed.size() < 2 || typed[0] != '~' || (typed[1] != '/' && typed[1] != '\\'))
+        return typed;
+    std::string home = HomeDirectory();
+    if (home.empty())
+        return typed;
+    if (home.back() != '/')
+        home += '/';
+    return home + typed.substr(2);
+}
+
 }  // namespace
 
 ConfigLocation FindConfigLocation(const std::string& queriedProgramPath, const char* argument0)
@@ -71,12 +86,24 @@ std::string DirectoryOfFailedProfile(const ConfigLocation& location)
     return MakePath(failed.drive, failed.directory);
 }
 
+std::string ProposedConfigDirectory(const ConfigLocation& location)
+{
+    const std::string failed = DirectoryOfFailedProfile(location);
+    if (IsUsersDirectory(failed))
+        return failed;
+    const std::string own = SharedProfileDirectory();
+    return own.empty() ? failed : own;
+}
+
 void TakeChosenDirectory(ConfigLocation& location, const std::string& typed)
 {
-    location.configDirectory = typed;
+    location.configDirectory = WithHomeExpanded(typed);
     const PathParts file = SplitPath(location.configFilePath);
-    const PathParts chosen = SplitPath(typed);
+    const PathParts chosen = SplitPath(location.configDirectory);
     location.configFilePath = MakePath(chosen.drive, chosen.directory, file.baseName, file.extension);
+    // A directory that cannot be made fails the save that follows, which brings the dialog back.
+    if (!chosen.drive.empty() || !chosen.directory.empty())
+        (void)MakePrivateDirectories(MakePath(chosen.drive, chosen.directory));
 }
 
 ConfigOutcome SettleConfiguration(Settings& settings, ConfigLocation& location,

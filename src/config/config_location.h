@@ -24,12 +24,20 @@ struct ConfigLocation {
 // profile path that follows from them.
 ConfigLocation FindConfigLocation(const std::string& queriedProgramPath, const char* argument0);
 
-// What the path dialog shows first: the directory of the profile that just failed, with its
-// trailing separator. The dialog keeps it as configDirectory.
+// The directory of the profile that just failed, with its trailing separator.
 std::string DirectoryOfFailedProfile(const ConfigLocation& location);
 
-// The dialog's OK: typed becomes configDirectory (unchecked: the next save is the test), and the
-// profile moves to its drive and directory, keeping its base name and extension.
+// What the path dialog shows first, kept as configDirectory: the directory of the profile that
+// just failed while that directory is the user's (owned or writable by them). A directory of the
+// system's, such as the /usr/bin/ of an installed program, would only fail again, so the user's
+// configuration directory is offered in full instead: that of the shared profile,
+// ${XDG_CONFIG_HOME:-~/.config}/tarvikrm/.
+std::string ProposedConfigDirectory(const ConfigLocation& location);
+
+// The dialog's OK: typed becomes configDirectory, a leading "~/" standing for the home
+// directory, and the profile moves to its drive and directory, keeping its base name and
+// extension. A directory that is missing is made (mode 0700, with its parents); the text is not
+// checked otherwise: the next save is the test.
 void TakeChosenDirectory(ConfigLocation& location, const std::string& typed);
 
 // One pass of the path dialog: returns 1 (OK, location changed) or 2 (cancelled or closed), the

@@ -1,11 +1,11 @@
 #include "dialogs/build_signature.h"
 
+#include "platform/os/careful_file.h"
 #include "platform/os/program_path.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -33,9 +33,10 @@ std::optional<BuildSignature> SearchBlocks(std::size_t size,
     return std::nullopt;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// The program's own file, searched block by block and never held whole, so it needs no cap; a
+// program file is whoever installed it, as the program itself is.
+constexpr OutsideFileLimits kProgramFileLimits{SIZE_MAX, OutsideFileLimits::Larger::refused,
+                                               OutsideFileLimits::Owner::anyone};
 
 }  // namespace
 
@@ -83,15 +84,16 @@ int FindBuildSignature(const std::string& programPath, const std::string& filePa
         description->clear();
     // The name and extension of filePath: what follows its directory.
     const std::string path = DirectoryOfPath(programPath) + filePath.substr(DirectoryOfPath(filePath).size());
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+    OutsideFile file;
+    if (!OpenOutsideFile(path, kProgramFileLimits, file))
         return 0;
-    const long size = std::ftell(file.get());
-    if (size < 0)
-        return 0;
-    const auto found = SearchBlocks(static_cast<std::size_t>(size), [&file](std::size_t offset, unsigned char* block) {
-        return std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
-               std::fread(block, 1, kSignatureBlockSize, file.get()) == kSignatureBlockSize;
+    const auto size = static_cast<std::size_t>(file.Status().st_size);
+    const auto found = SearchBlocks(size, [&file](std::size_t offset, unsigned char* block) {
+        std::string bytes;
+        if (!file.Read(bytes, static_cast<off_t>(offset), kSignatureBlockSize) || bytes.size() != kSignatureBlockSize)
+            return false;
+        std::copy(bytes.begin(), bytes.end(), block);
+        return true;
     });
     if (!found)
         return 0;

@@ -1,6 +1,9 @@
 #include "monitor/channel_poll.h"
 
+#include "monitor/state_words.h"
 #include "pipe/monitor_protocol.h"
+
+#include <chrono>
 
 bool SameSample(const ChannelStatus& a, const ChannelStatus& b)
 {
@@ -64,6 +67,8 @@ void ChannelPoll::ChannelSampled(int channel, const ChannelStatus& previous)
     // A state without a picture leaves the LED as it was.
     if (const auto bitmap = LedBitmapForState(live.state))
         parts_.lamps.Set(ChannelLed(channel), *bitmap, *bitmap == kLedGreen);
+    if (auto words = ChannelLampText(live.state, live.userName))
+        parts_.lamps.Describe(ChannelLed(channel), std::move(*words));
     parts_.lamps.ShowLoad(channel, live.bytesPerSecond);
 }
 
@@ -100,6 +105,7 @@ void ChannelPoll::Answered()
         parts_.lamps.Set(kPipeLed, kLedGreen, false);
     else
         parts_.lamps.Set(kPipeLed, kLedRed, true);
+    DescribePipeLamp(requests_.Pipe().IsOpen());
 
     if (firstPoll_) {
         firstPoll_ = false;
@@ -113,6 +119,26 @@ void ChannelPoll::Answered()
         pipeSeen_ = requests_.Pipe().Opening();
         Finished();
     });
+}
+
+// The time of the last answer is taken once, when the silence begins: worked out again at every
+// poll, the steady and the calendar clock would let it wander by a second, and each change is
+// announced.
+void ChannelPoll::DescribePipeLamp(bool answers)
+{
+    const std::int64_t now = state_.clock();
+    if (answers) {
+        silent_ = false;
+        parts_.lamps.Describe(kPipeLed, PipeLampText(true, std::nullopt, now));
+        return;
+    }
+    if (!silent_) {
+        silent_ = true;
+        lastAnswer_.reset();
+        if (const auto age = requests_.Health().LastGoodReplyAge(PipeHealth::Clock::now()))
+            lastAnswer_ = now - std::chrono::duration_cast<std::chrono::seconds>(*age).count();
+    }
+    parts_.lamps.Describe(kPipeLed, PipeLampText(false, lastAnswer_, now));
 }
 
 void ChannelPoll::Finished()

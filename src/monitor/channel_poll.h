@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Equal for the poll: every field but the time the sample was taken.
 bool SameSample(const ChannelStatus& a, const ChannelStatus& b);
@@ -50,6 +51,7 @@ private:
     void ChannelSampled(int channel, const ChannelStatus& previous);
     void FollowConnection(int channel, bool sampled);
     void Answered();
+    void DescribePipeLamp(bool answers);
     void Finished();
 
     ProgramState& state_;
@@ -59,5 +61,8 @@ private:
     bool firstPoll_ = false;
     bool pending_ = false;
     std::uint64_t pipeSeen_ = 0;  // the pipe's opening at the end of the last poll
+    // While the server does not answer: the calendar seconds of its last answer, if it gave one.
+    bool silent_ = false;
+    std::optional<std::int64_t> lastAnswer_;
     std::function<void()> observer_;
 };

@@ -33,6 +33,15 @@ void LampPanel::Set(int led, LedBitmap bitmap, bool blink)
     TellBlinkWork();
 }
 
+void LampPanel::Describe(int led, std::string text)
+{
+    std::string& told = described_[static_cast<std::size_t>(led)];
+    if (told == text)
+        return;
+    told = std::move(text);
+    display_.DescribeLed(led, told);
+}
+
 void LampPanel::TellBlinkWork()
 {
     const bool blinking = std::any_of(leds_.begin(), leds_.end(), [](const LedRow& row) { return row.Blinks(); });

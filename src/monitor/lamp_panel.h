@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // The LEDs in the order the window shows them: the pipe's first, then one for each channel.
 inline constexpr int kPipeLed = 0;
@@ -42,6 +43,13 @@ public:
     virtual LedBitmap ShownLedBitmap(int led) const = 0;
     virtual void ShowLedBitmap(int led, LedBitmap bitmap) = 0;
     virtual void SetMeter(int channel, int position) = 0;
+    // What the LED shows, in words (monitor/state_words.h), for assistive technology: told once
+    // for each change of what it shows, never for a blink.
+    virtual void DescribeLed(int led, const std::string& text)
+    {
+        (void)led;
+        (void)text;
+    }
     // Brings the frame to the top of the z-order without taking the focus, where the window
     // system does not keep it there by itself and another program's window covers it.
     virtual void RaiseFrame() = 0;
@@ -62,6 +70,8 @@ public:
     // Shows bitmap on the LED unless it shows it already; a blinking LED alternates with dark.
     void Set(int led, LedBitmap bitmap, bool blink);
     void ShowLoad(int channel, std::uint32_t bytesPerSecond) { display_.SetMeter(channel, MeterPosition(bytesPerSecond)); }
+    // Tells the window what the LED shows in words, unless it was told that already.
+    void Describe(int led, std::string text);
     // The blink timer (99).
     void BlinkTick();
     // Tells the window again what the blink timer has to do (after a change of alwaysOnTop).
@@ -75,4 +85,5 @@ private:
     std::array<LedRow, kLedCount> leds_{{{monitor_control::kPipeLabel, monitor_control::kPipeLed},
                                          {monitor_control::kChannel1Label, monitor_control::kChannel1Led},
                                          {monitor_control::kChannel2Label, monitor_control::kChannel2Led}}};
+    std::array<std::string, kLedCount> described_;
 };

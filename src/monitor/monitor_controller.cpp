@@ -1,6 +1,7 @@
 #include "monitor/monitor_controller.h"
 
 #include "config/program_state.h"
+#include "monitor/state_words.h"
 
 MonitorController::MonitorController(ProgramState& state, MonitorView& view, ExchangeWaiter* waiter)
     : state_(state),
@@ -18,8 +19,11 @@ void MonitorController::Initialise()
 {
     // The LEDs already show red, so these only record what the poll will start from.
     lamps_.Set(kPipeLed, kLedRed, true);
-    for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+    lamps_.Describe(kPipeLed, PipeLampText(false, std::nullopt, state_.clock()));
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         lamps_.Set(ChannelLed(static_cast<int>(channel)), kLedRed, false);
+        lamps_.Describe(ChannelLed(static_cast<int>(channel)), ChannelLampText('R', {}).value_or(std::string()));
+    }
     layout_.Initialise();
     poll_.Start();
     list_.Rebuild([this] { list_.SelectionChanged(std::nullopt); });

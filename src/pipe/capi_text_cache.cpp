@@ -1,17 +1,11 @@
 #include "pipe/capi_text_cache.h"
 
 #include "pipe/capi_texts.h"
+#include "platform/os/careful_file.h"
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 bool SameTime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -41,22 +35,19 @@ void CapiTextCache::CheckFile(const std::string& programPath)
     checkedFor_ = programPath;
 
     for (const std::string& path : ErrorTextFileCandidates(programPath)) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0)
+        // A place whose file is not taken (missing, not a regular file, too large, another
+        // user's where others can write) is passed over like an empty one.
+        OutsideFile file;
+        if (!OpenOutsideFile(path, kErrorTextFileLimits, file))
             continue;
+        const struct stat& status = file.Status();
         FileStamp stamp{path, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
         if (stamp_ && stamp == *stamp_)
             return;
-        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-        if (!file)
-            continue;  // as a lookup afresh: the next place is tried
-        // The stamp of what is read, should the file have been replaced since the look above.
-        if (::fstat(fileno(file.get()), &status) == 0)
-            stamp = FileStamp{path, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-        bytes_.clear();
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-            bytes_.append(buffer, n);
+        std::string bytes;
+        if (!file.Read(bytes))
+            continue;
+        bytes_ = std::move(bytes);
         stamp_ = std::move(stamp);
         texts_.clear();
         return;

@@ -19,8 +19,8 @@ public:
 
     explicit CapiTextCache(Clock clock = std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
 
-    // The text for code from the first of ErrorTextFileCandidates(programPath) that opens, as
-    // CapiTextFromBytes gives it from that file's bytes.
+    // The text for code from the first of ErrorTextFileCandidates(programPath) that the careful
+    // reader takes (kErrorTextFileLimits), as CapiTextFromBytes gives it from that file's bytes.
     std::string LookUp(std::int32_t code, const std::string& programPath);
 
 private:

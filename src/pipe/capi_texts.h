@@ -1,6 +1,8 @@
 #pragma once
 // CAPI status codes as the list shows them, with the texts of the error text file "TARVIKRM.ERR".
 // Each line of the file: four hex digits, one separator, the text.
+#include "platform/os/careful_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,8 +24,14 @@ std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
 
 // Where "TARVIKRM.ERR" is looked for, first place first: the current directory, the directory of
 // programPath (the program file's full path; empty: neither this nor the next) and the data
-// directory installed beside it (InstalledDataDirectory).
+// directory installed beside it (InstalledDataDirectory); in each place the file of the user's
+// language first, "TARVIKRM-en.ERR" in English (UiFileNames, platform/os/ui_text.h).
 std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath);
+
+// How the file is taken at each of those places: the current directory may be anybody's, so it
+// must be a regular file of at most 1 MiB, and the user's or root's where others can write the
+// directory. Texts are a few kilobytes.
+inline constexpr OutsideFileLimits kErrorTextFileLimits{1024 * 1024};
 
 // What a cell shows of a text: everything but line-end characters.
 std::string WithoutLineEnds(std::string_view text);

@@ -45,13 +45,14 @@ constexpr std::array<HelpSubtableEntry, 4> kConfigPathSubtable{{
 }};
 
 // Every switch and field of the settings dialog is explained on its one page.
-constexpr std::array<HelpSubtableEntry, 10> kExtraSettingsSubtable{{
+constexpr std::array<HelpSubtableEntry, 11> kExtraSettingsSubtable{{
     {extra_settings_control::kNotifyConnectionUp, help_panel::kExtraSettings},
     {extra_settings_control::kNotifyConnectionEnded, help_panel::kExtraSettings},
     {extra_settings_control::kNotifyConnectionFailed, help_panel::kExtraSettings},
     {extra_settings_control::kNotifyServerLost, help_panel::kExtraSettings},
     {extra_settings_control::kNotifyServerBack, help_panel::kExtraSettings},
     {extra_settings_control::kHideOnClose, help_panel::kExtraSettings},
+    {extra_settings_control::kStartAtLogin, help_panel::kExtraSettings},
     {extra_settings_control::kLimitEntry, help_panel::kExtraSettings},
     {extra_settings_control::kOk, help_panel::kExtraSettings},
     {extra_settings_control::kCancel, help_panel::kExtraSettings},

@@ -134,6 +134,7 @@ inline constexpr ResourceId kCostStatus = 1609;
 inline constexpr ResourceId kOk = 1610;
 inline constexpr ResourceId kCancel = 1611;
 inline constexpr ResourceId kHelp = 1612;
+inline constexpr ResourceId kStartAtLogin = 1613;
 }  // namespace extra_settings_control
 
 namespace config_path_control {
@@ -154,6 +155,10 @@ inline constexpr ResourceId kPipeNameTitle = 4;
 inline constexpr ResourceId kCallLogTitle = 6;
 inline constexpr ResourceId kExtraSettingsTitle = 7;
 inline constexpr ResourceId kTrafficHistoryTitle = 8;
+// The settings dialog's word when the autostart entry cannot be written or removed; %s are the
+// entry's path and the reason.
+inline constexpr ResourceId kAutostartNotWritten = 50;
+inline constexpr ResourceId kAutostartNotRemoved = 51;
 // The list's column titles, one a column in the order of the column table.
 inline constexpr ResourceId kStatusTitle = 20;
 inline constexpr ResourceId kNameTitle = 21;
@@ -238,6 +243,22 @@ inline constexpr ResourceId kCostUnit = 207;        // formatted with the count:
 inline constexpr ResourceId kCostUnits = 208;       // formatted with the count: any other number
 inline constexpr ResourceId kCostsToday = 209;      // formatted with the units and the forecast
 inline constexpr ResourceId kCostsOfLimit = 210;    // formatted with the limit, after kCostsToday
+// What the window shows by colour, in words (monitor/state_words.h): a row's state, a channel
+// lamp (formatted with the user's name), the pipe lamp (formatted with the time of the last
+// answer; kServerLost without one).
+inline constexpr ResourceId kRowIdle = 300;
+inline constexpr ResourceId kRowDialling = 301;
+inline constexpr ResourceId kRowConnected = 302;
+inline constexpr ResourceId kRowConnectedOnChannel = 303;  // formatted with the channel
+inline constexpr ResourceId kChannelIdle = 304;
+inline constexpr ResourceId kChannelDialling = 305;
+inline constexpr ResourceId kChannelConnected = 306;
+inline constexpr ResourceId kServerAnswers = 307;
+inline constexpr ResourceId kServerSilentSince = 309;
+// The call log table's pop-up menu: sorting by the current column, for the keyboard as the
+// titles sort for the mouse; formatted with the column's title.
+inline constexpr ResourceId kSortAscending = 320;
+inline constexpr ResourceId kSortDescending = 321;
 }  // namespace string_id
 
 // ---- bitmaps --------------------------------------------------------------------------------

@@ -104,23 +104,27 @@ TEST(CallLogCosts, ARestartCountsTheLogOnceAndACarriedCallOnlyFromWhereItWasLogg
     EXPECT_EQ(fromRecord.Total(), 20u);
 }
 
-TEST(CallLogCosts, ACarriedCallWhoseNameHasALineEndIsCountedOnce)
+TEST(CallLogCosts, ACarriedCallWhoseNameTheLogKeepsOtherwiseIsCountedOnce)
 {
-    // Server names are split at spaces only, so a CR or LF may stay in one; the log drops it.
-    const auto now = static_cast<std::int32_t>(kNoon) + 30;
-    const std::int32_t today = LocalCalendarDay(now).day;
-    const LoggedDayCosts logged =
-        DayCostsFromCallLog(Log({Logged("B\r\n", kNoon - 100, kNoon, 10, true)}), today);
-    CostDayRecord record;
-    record.day = today;
+    // Server names are split at spaces only, so a CR or LF may stay in one; the log drops it. A
+    // name a spreadsheet would take for a formula is kept with a leading quote, which the
+    // reader takes off again.
+    for (const char* name : {"B\r\n", "=B", "-2+3", "@B", "'=B"}) {
+        SCOPED_TRACE(name);
+        const auto now = static_cast<std::int32_t>(kNoon) + 30;
+        const std::int32_t today = LocalCalendarDay(now).day;
+        const LoggedDayCosts logged = DayCostsFromCallLog(Log({Logged(name, kNoon - 100, kNoon, 10, true)}), today);
+        CostDayRecord record;
+        record.day = today;
 
-    DailyCostLimit limit;
-    limit.Restore(record, now, &logged);
-    ChannelStatus idle;
-    idle.state = 'R';
-    limit.Sampled({ChannelStatus{.state = 'G', .userName = "B\r\n", .seconds = 130, .costs = 14, .sampleTime = now}, idle},
-                  now, 100);
-    EXPECT_EQ(limit.Total(), 14u);  // the 10 of the log and 4 since, not the 10 again
+        DailyCostLimit limit;
+        limit.Restore(record, now, &logged);
+        ChannelStatus idle;
+        idle.state = 'R';
+        limit.Sampled({ChannelStatus{.state = 'G', .userName = name, .seconds = 130, .costs = 14, .sampleTime = now}, idle},
+                      now, 100);
+        EXPECT_EQ(limit.Total(), 14u);  // the 10 of the log and 4 since, not the 10 again
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "calllog/call_log_table.h"
 
 #include "support/file_bytes.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,32 @@ TEST(CallLogReader, FollowsTheFileAsItGrowsAndStartsOverWhenItIsReplaced)
     update = reader.Read(path);
     EXPECT_TRUE(update.restarted);
     EXPECT_EQ(Names(update.added), std::vector<std::string>{"c"});
+}
+
+// The window and the day's costs read the log, which anyone who can write its directory may
+// replace: a named pipe, a file too large to hold, another user's log where others can write
+// all read as no log, and nothing waits.
+TEST(CallLogReader, WhatIsNoLogOfTheUsersReadsAsNoLog)
+{
+    TempDir dir;
+    const std::string path = dir.file("calls.csv");
+    WhereAStrangerCanBePlayed([&] {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        CallLogReader reader;
+        EXPECT_TRUE(reader.Read(path).added.empty()) << "a named pipe";
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        const std::string log = CallLogHeader() + Line("2026-12-18T10:00:00+01:00", "anna", 60, 1, 2);
+        Append(path, log);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kCallLogLimits.largest) + 1), 0);  // sparse
+        EXPECT_TRUE(reader.Read(path).added.empty()) << "beyond 64 MiB";
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(log.size())), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        EXPECT_EQ(reader.Read(path).added.size(), 1u) << "the user's own, where others can write";
+        const StrangersOwn theirs(path);
+        const CallLogReader::Update update = reader.Read(path);
+        EXPECT_TRUE(update.restarted);
+        EXPECT_TRUE(update.added.empty()) << "another user's, where others can write";
+    });
 }
 
 TEST(CallLogTable, TotalsOfNumbersEditedBeyondTheRangeStayAtItsEnds)

@@ -1,8 +1,10 @@
 #include "calllog/call_log_csv.h"
 #include "calllog/call_log_file.h"
+#include "calllog/call_log_table.h"
 
 #include "support/file_bytes.h"
 #include "support/scoped_env.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,91 @@ TEST(CallLog, NamesWithCommasQuotesLineEndsAndUmlautsReadBackInASpreadsheetReade
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1][2], "Müller, \"Büro\"Nord");
     EXPECT_EQ(lines[2][12], "Server zeitweise nicht erreichbar; Monitor beendet");
+}
+
+// Names, numbers, protocols and CAPI texts come from the server. A cell that a spreadsheet would
+// take for a formula is kept with a leading quote, in the log and in an export; the log's own
+// reader takes it off, so the window shows what the server sent.
+TEST(CallLog, ServerTextsThatLookLikeFormulasAreKeptWithALeadingQuote)
+{
+    TempDir dir;
+    const std::string path = dir.file("calls.csv");
+    LoggedConnection call = Connection("=HYPERLINK(\"http://x\",\"y\")");
+    call.number = "+cmd|' /C calc'!A0";
+    call.protocol = "@SUM(1)";
+    call.bChannel = -1;  // a number of the program's own stays a number
+    CallLogFile log;
+    ASSERT_TRUE(log.Append(path, CsvLine(CallLogFields(call, "-2+3"))));
+    ASSERT_TRUE(log.Append(path, CsvLine(CallLogFields(Connection("\t'=x"), "'=quoted"))));
+
+    std::vector<std::vector<std::string>> cells;
+    const std::string bytes = ReadFileBytes(path);
+    ASSERT_EQ(ReadCsvLines(bytes, cells), bytes.size());
+    ASSERT_EQ(cells.size(), 3u);
+    const auto field = [](CallLogField f) { return static_cast<std::size_t>(f); };
+    EXPECT_EQ(cells[1][field(CallLogField::name)], "'=HYPERLINK(\"http://x\",\"y\")");
+    EXPECT_EQ(cells[1][field(CallLogField::number)], "'+cmd|' /C calc'!A0");
+    EXPECT_EQ(cells[1][field(CallLogField::protocol)], "'@SUM(1)");
+    EXPECT_EQ(cells[1][field(CallLogField::capiText)], "'-2+3");
+    EXPECT_EQ(cells[1][field(CallLogField::bChannel)], "-1");
+    EXPECT_EQ(cells[1][field(CallLogField::start)].front(), '2') << "times are no text";
+    EXPECT_EQ(cells[2][field(CallLogField::name)], "'\t'=x");
+    EXPECT_EQ(cells[2][field(CallLogField::capiText)], "''=quoted") << "a quote of the server's own stays";
+
+    const std::vector<CallLogEntry> entries = CallLogReader().Read(path).added;
+    ASSERT_EQ(entries.size(), 2u);
+    const CallLogLine& first = entries[0].fields;
+    EXPECT_EQ(first[field(CallLogField::name)], "=HYPERLINK(\"http://x\",\"y\")");
+    EXPECT_EQ(first[field(CallLogField::number)], "+cmd|' /C calc'!A0");
+    EXPECT_EQ(first[field(CallLogField::protocol)], "@SUM(1)");
+    EXPECT_EQ(first[field(CallLogField::capiText)], "-2+3");
+    EXPECT_EQ(entries[0].bChannel, -1);
+    EXPECT_EQ(entries[1].fields[field(CallLogField::name)], "\t'=x");
+    EXPECT_EQ(entries[1].fields[field(CallLogField::capiText)], "'=quoted");
+    EXPECT_EQ(ExportCsv({&entries[0], &entries[1]}), bytes) << "an export keeps them as the log does";
+}
+
+TEST(CallLog, AQuoteComesOffOnlyBeforeWhatWouldBeAFormula)
+{
+    const struct {
+        const char* cell;
+        const char* read;
+    } cases[] = {
+        {"'=1", "=1"},   {"'+1", "+1"}, {"'-1", "-1"}, {"'@x", "@x"},   {"'\tx", "\tx"}, {"'\rx", "\rx"},
+        {"''=1", "'=1"}, {"'x", "'x"},  {"'", "'"},    {"''", "''"},    {"=1", "=1"},     {"x'=1", "x'=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(FieldFromFile(c.cell), c.read);
+        EXPECT_EQ(FieldFromFile(FieldForFile(CallLogField::note, c.read)), c.read);
+    }
+    EXPECT_EQ(FieldForFile(CallLogField::costs, "-5"), "-5");
+    EXPECT_EQ(FieldForFile(CallLogField::costs, "-5+1"), "'-5+1") << "only a number stays as it is";
+    EXPECT_EQ(FieldForFile(CallLogField::note, "-5"), "'-5");
+}
+
+// With the log in a directory that others can write, another user's link in its place must not
+// send the next record into a file of the user's; a new log is for its owner alone.
+TEST(CallLog, TheAppendFollowsOnlyLinksOfTheUserOrRootAndANewLogIsTheOwnersAlone)
+{
+    TempDir dir;
+    WhereAStrangerCanBePlayed([&] {
+        WriteFileBytes(dir.file(".profile"), "PATH=/usr/bin\n");
+        const std::string link = StrangersLinkTo(dir.path(), dir.file(".profile"));
+        CallLogFile log;
+        EXPECT_FALSE(log.Append(link, CsvLine(CallLogFields(Connection("x"), ""))));
+        EXPECT_EQ(log.LostRecords(), 1u);
+        EXPECT_EQ(ReadFileBytes(dir.file(".profile")), "PATH=/usr/bin\n");
+    });
+
+    const mode_t before = ::umask(022);
+    CallLogFile log;
+    const bool appended = log.Append(dir.file("TARVIKRM.LOG"), "one\r\n");
+    ::umask(before);
+    ASSERT_TRUE(appended);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.file("TARVIKRM.LOG").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << "it holds phone numbers";
 }
 
 TEST(CallLog, TheReaderLeavesAnUnfinishedRecordForLater)

@@ -5,6 +5,7 @@
 #include "config/settings_store.h"
 #include "platform/os/profile.h"
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/scoped_env.h"
 #include "support/scoped_working_directory.h"
 #include "support/temp_dir.h"
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -63,7 +65,7 @@ protected:
         shown_.clear();
         std::size_t pass = 0;
         return SettleConfiguration(settings_, location_, [&](ConfigLocation& location) {
-            location.configDirectory = DirectoryOfFailedProfile(location);
+            location.configDirectory = ProposedConfigDirectory(location);
             shown_.push_back(location.configDirectory);
             if (pass >= answers.size() || !answers[pass])
                 return kCancel;
@@ -72,8 +74,16 @@ protected:
         });
     }
 
+    // "$" at the start of a text stands for the temporary directory.
+    std::string Expand(const char* text) const
+    {
+        const std::string s = text;
+        return s.starts_with('$') ? dir_.path() + s.substr(1) : s;
+    }
+
     TempDir dir_;
     ScopedEnv configHome_{"XDG_CONFIG_HOME", dir_.file("config")};
+    ScopedEnv home_{"HOME", dir_.file("home")};
     ConfigLocation location_;
     Settings settings_;
     std::vector<std::string> shown_;
@@ -96,12 +106,7 @@ TEST_F(ConfigLocationTest, IniPathDecidesWhereTheProfileIsAndIsKeptOnlyWhenItIsE
         {"$/PROG/", "$/PROG/tarvikrm.INI", "$/PROG/"},
     };
     fs::create_directories(T("/PROG"));
-    const auto expand = [&](const char* text) {
-        std::string s = text;
-        if (const auto at = s.find('$'); at != std::string::npos)
-            s.replace(at, 1, dir_.path());
-        return s;
-    };
+    const auto expand = [&](const char* text) { return Expand(text); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.iniPath ? c.iniPath : "(none)");
         fs::remove(SharedProfilePath());
@@ -190,6 +195,84 @@ TEST_F(ConfigLocationTest, AFilePathTypedInTheDialogUsesOnlyItsDirectory)
     ASSERT_EQ(Settle(T("/prog/tarvikrm")), ConfigOutcome::settled);
     EXPECT_EQ(location_.configFilePath, T("/cfg/tarvikrm.INI"));
     EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigLocationTest, TheDialogOffersTheFailedDirectoryWhileItIsTheUsersElseTheirOwnConfiguration)
+{
+    const struct {
+        const char* failedProfile;
+        const char* configHome;  // XDG_CONFIG_HOME; null: unset
+        const char* offered;
+    } cases[] = {
+        {"$/prog/tarvikrm.INI", "$/config", "$/prog/"},
+        {"$/prog/to/be/made/tarvikrm.INI", "$/config", "$/prog/to/be/made/"},  // made in the user's
+        {"$/prog/tarvikrm.INI/below/tarvikrm.INI", "$/config", "$/prog/tarvikrm.INI/below/"},
+        // The system's: root's and not writable for an ordinary user.
+        {"/tarvikrm.INI", "$/config", "$/config/tarvikrm/"},
+        {"/no-such-directory/cfg/tarvikrm.INI", "$/config/", "$/config/tarvikrm/"},
+        {"/tarvikrm.INI", nullptr, "$/home/.config/tarvikrm/"},
+        {"/tarvikrm.INI", "relative/config", "$/home/.config/tarvikrm/"},  // only an absolute one counts
+    };
+    WriteFileBytes(T("/prog/tarvikrm.INI"), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failedProfile);
+        const ScopedEnv configHome("XDG_CONFIG_HOME", c.configHome ? Expand(c.configHome).c_str() : nullptr);
+        const ConfigLocation failed{T("/prog/tarvikrm"), T("/prog/"), Expand(c.failedProfile)};
+        std::string offered;
+        if (c.failedProfile[0] == '$') {
+            offered = ProposedConfigDirectory(failed);
+        } else {
+            const ScopedOrdinaryUser ordinary;
+            ASSERT_TRUE(ordinary.Ready()) << "root could not act as nobody";
+            offered = ProposedConfigDirectory(failed);
+        }
+        EXPECT_EQ(offered, Expand(c.offered));
+    }
+    EXPECT_FALSE(fs::exists(T("/prog/to"))) << "offering makes nothing";
+}
+
+TEST_F(ConfigLocationTest, OkMakesTheTypedDirectoryForTheUserAloneAndTakesALeadingTildeForHome)
+{
+    const struct {
+        const char* typed;
+        const char* profile;
+        const char* iniPath;
+        std::vector<const char*> made;  // each with mode 0700
+    } cases[] = {
+        {"~/.config/tarvikrm/", "$/home/.config/tarvikrm/tarvikrm.INI", "$/home/.config/tarvikrm/",
+         {"$/home", "$/home/.config", "$/home/.config/tarvikrm"}},
+        {"~/cfg/ANY.INI", "$/home/cfg/tarvikrm.INI", "$/home/cfg/ANY.INI", {"$/home/cfg"}},
+        {"~\\win\\", "$/home/win\\tarvikrm.INI", "$/home/win\\", {"$/home/win"}},
+        {"$/~/cfg/", "$/~/cfg/tarvikrm.INI", "$/~/cfg/", {"$/~", "$/~/cfg"}},  // a '~' inside is a name
+        {"$/cfg/", "$/cfg/tarvikrm.INI", "$/cfg/", {}},  // there already: left as it is
+    };
+    BlockProfileAt(T("/prog/tarvikrm.INI"));
+    fs::permissions(T("/cfg"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::remove(SharedProfilePath());
+        ASSERT_EQ(Settle(T("/prog/tarvikrm"), {Expand(c.typed)}), ConfigOutcome::settled);
+        EXPECT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(location_.configFilePath, Expand(c.profile));
+        std::string onDisk = Expand(c.profile);
+        std::replace(onDisk.begin(), onDisk.end(), '\\', '/');
+        EXPECT_TRUE(fs::is_regular_file(onDisk)) << "saved there";
+        // In full, so that the next start finds it whatever its home.
+        EXPECT_EQ(StoredIniPath(), Expand(c.iniPath));
+        for (const char* directory : c.made)
+            EXPECT_EQ(fs::status(Expand(directory)).permissions(), fs::perms::owner_all) << directory;
+    }
+    EXPECT_EQ(fs::status(T("/cfg")).permissions() & fs::perms::group_read, fs::perms::group_read);
+}
+
+TEST_F(ConfigLocationTest, ADirectoryThatCannotBeMadeBringsTheDialogBackWithIt)
+{
+    BlockProfileAt(T("/prog/tarvikrm.INI"));
+    WriteFileBytes(T("/cfg/file"), "x");
+    EXPECT_EQ(Settle(T("/prog/tarvikrm"), {T("/cfg/file/sub/"), std::nullopt}), ConfigOutcome::cancelled);
+    EXPECT_EQ(shown_, (std::vector<std::string>{T("/prog/"), T("/cfg/file/sub/")}));
+    EXPECT_EQ(ReadFileBytes(T("/cfg/file")), "x");
+    EXPECT_FALSE(fs::exists(SharedProfilePath()));
 }
 
 TEST_F(ConfigLocationTest, CancelInTheDialogEndsWithoutWritingAnything)

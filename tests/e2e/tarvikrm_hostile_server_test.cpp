@@ -177,6 +177,17 @@ protected:
             names.push_back(line);
         return names;
     }
+    // A tool tip of the program is a window of its own on the screen, wider than the tray's icon.
+    bool ToolTipShown() const
+    {
+        std::istringstream windows(x_.Tool("xwininfo", {"-root", "-children"}));
+        for (std::string line; std::getline(windows, line);) {
+            const std::size_t named = line.find(" \"tarvikrm\": (\"tarvikrm\" \"tarvikrm\")  ");
+            if (named != std::string::npos && std::stoi(line.substr(line.find(")  ", named) + 3)) > 64)
+                return true;
+        }
+        return false;
+    }
     // The texts of a picture the program takes of what a command opens (none: its window).
     std::string Screenshot(const std::string& file, std::optional<int> command = std::nullopt)
     {
@@ -302,12 +313,15 @@ TEST_F(TarvikrmAgainstAHostileServer, EveryNameShowsAsItIsWhileTheMonitorStaysSm
     memory.reset();
     host.Stop(SIGTERM);
 
-    // A spreadsheet's reader finds each name in its cell, a formula's start as text.
+    // A spreadsheet's reader finds each name in its cell; one that it would take for a formula
+    // has the quote before it that makes it text (docs/call-log.md).
+    std::set<std::string> cells;
+    for (const std::string& name : kNames)
+        cells.insert(std::string("=+-@").find(name.front()) != std::string::npos ? "'" + name : name);
     for (const std::string& file : {log, exported}) {
         SCOPED_TRACE(file);
-        const std::vector<std::string> cells = CsvNames(file);
-        const std::set<std::string> found(cells.begin(), cells.end());
-        EXPECT_EQ(found, std::set<std::string>(kNames.begin(), kNames.end()));
+        const std::vector<std::string> read = CsvNames(file);
+        EXPECT_EQ(std::set<std::string>(read.begin(), read.end()), cells);
     }
 
     // An X tray: Qt shows the tool tip itself, which takes what looks like markup for markup.
@@ -318,8 +332,7 @@ TEST_F(TarvikrmAgainstAHostileServer, EveryNameShowsAsItIsWhileTheMonitorStaysSm
         BackgroundProgram onX;
         ASSERT_TRUE(onX.Start(program_, {}));
         MemoryGuard onXMemory(onX.Pid());
-        // The icon's window, the first named after the program, once it sits in the tray; the tool
-        // tip's comes after it.
+        // The icon's window, the one named after the program, once it sits in the tray.
         std::vector<std::string> windows;
         ASSERT_TRUE(WaitFor([&] {
             windows = x_.ProgramWindows("tarvikrm");
@@ -335,7 +348,7 @@ TEST_F(TarvikrmAgainstAHostileServer, EveryNameShowsAsItIsWhileTheMonitorStaysSm
         for (int attempt = 0; attempt < 3 && !tipShown; ++attempt) {
             x_.Tool("xdotool", {"mousemove", "--window", windows.front(), "4", "4"});
             x_.Tool("xdotool", {"mousemove", "--window", windows.front(), "8", "8"});
-            tipShown = WaitFor([&] { return x_.ProgramWindows("tarvikrm").size() > windows.size(); }, 3000);
+            tipShown = WaitFor([&] { return ToolTipShown(); }, 3000);
         }
         EXPECT_TRUE(tipShown) << "the tool tip comes up";
         EXPECT_TRUE(Answering());

@@ -162,4 +162,57 @@ TEST_F(TarvikrmProgram, ProductInformationReadsTheProgramsOwnVersion)
     EXPECT_NE(texts.find("\nTarvik Remote Monitor\n"), std::string::npos) << texts;
 }
 
+// The language follows the user's settings as Qt reads them: English for any language but German,
+// German for German or when no language is named.
+TEST_F(TarvikrmProgram, SpeaksTheLanguageTheUsersSettingsName)
+{
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* language;
+        bool english;
+    };
+    const Case cases[] = {
+        {nullptr, "en_US.UTF-8", nullptr, true},
+        {nullptr, "de_DE.UTF-8", nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, "C", nullptr, false},
+        {nullptr, "fr_FR.UTF-8", nullptr, true},
+        {nullptr, "de_DE.UTF-8", "en:de", true},     // LANGUAGE comes first
+        {"de_AT.UTF-8", "en_US.UTF-8", nullptr, false},  // and LC_ALL before LANG
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lang ? c.lang : "-") + " " +
+                     (c.language ? c.language : "-"));
+        const ScopedEnv lcAll("LC_ALL", c.lcAll);
+        const ScopedEnv lcMessages("LC_MESSAGES", nullptr);
+        const ScopedEnv lang("LANG", c.lang);
+        const ScopedEnv language("LANGUAGE", c.language);
+        const ProgramResult result = RunProgram(program_, {"--help"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind(c.english ? "Usage: tarvikrm" : "Aufruf: tarvikrm", 0), 0u) << result.out;
+    }
+}
+
+TEST_F(TarvikrmProgram, InEnglishTheWindowAndItsDialogsAreEnglish)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Listening());
+    const ScopedEnv lcAll("LC_ALL", nullptr);
+    const ScopedEnv lang("LANG", "en_US.UTF-8");
+    ProgramResult result = RunProgram(program_, {"--screenshot", dir_.file("window.png"), "--screenshot-after", "1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string window = PictureTexts(dir_.file("window.png"));
+    for (const char* shown : {"Tarvik Remote Monitor\n", "\n Chan. 1\n", "\n Chan. 2\n", "\nAutodial"})
+        EXPECT_NE(window.find(shown), std::string::npos) << shown << " in " << window;
+    EXPECT_EQ(window.find("Kanal"), std::string::npos) << window;
+
+    result = RunProgram(program_, {"--screenshot", dir_.file("info.png"), "--screenshot-after", "1",
+                                   "--screenshot-command", "266"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string info = PictureTexts(dir_.file("info.png"));
+    EXPECT_NE(info.find("Product information\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nfor OS/2 Presentation Manager"), std::string::npos) << info;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -172,6 +173,29 @@ TEST_F(TarvikrmStartup, AQueueRootOthersCanWriteRunsWithoutTheGuaranteeAndSaysSo
         << result.err;
     EXPECT_NE(result.err.find(root), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(RunMarker()));
+}
+
+// Others who can write the configuration's directory can change the configuration, and with
+// "[Log] File" send the call log anywhere: the monitor keeps it there but says so, once.
+TEST_F(TarvikrmStartup, AConfigurationDirectoryOthersCanWriteIsUsedAndSaidOnce)
+{
+    const std::string notice = "tarvikrm: andere Benutzer dürfen in " + dir_.path() + " schreiben";
+    for (const mode_t mode : {0775, 0755}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(dir_.path().c_str(), mode), 0);
+        const ProgramResult result =
+            RunProgram(program_, {"--screenshot", dir_.file("shot.png"), "--screenshot-after", "0"}, 20000);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(ProfileComplete()) << "the configuration is kept there";
+        const std::size_t said = result.err.find(notice);
+        if (mode == 0755) {
+            EXPECT_EQ(said, std::string::npos) << result.err;
+            continue;
+        }
+        ASSERT_NE(said, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(notice, said + 1), std::string::npos) << "once: " << result.err;
+        EXPECT_NE(result.err.find("[Log] File", said), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace

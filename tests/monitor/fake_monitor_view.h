@@ -17,6 +17,7 @@ public:
 
     std::array<LedBitmap, kLedCount> leds{kLedRed, kLedRed, kLedRed};
     std::array<int, kLedCount> ledRepaints{};
+    std::array<std::vector<std::string>, kLedCount> ledTexts;  // every description, in order
     std::array<int, 2> meters{};
     int raises = 0;
     std::pair<bool, bool> blinkWork{true, false};  // LEDs blink, frame kept on top
@@ -48,6 +49,7 @@ public:
         leds[static_cast<std::size_t>(led)] = bitmap;
         ++ledRepaints[static_cast<std::size_t>(led)];
     }
+    void DescribeLed(int led, const std::string& text) override { ledTexts[static_cast<std::size_t>(led)].push_back(text); }
     void SetMeter(int channel, int position) override { meters[static_cast<std::size_t>(channel)] = position; }
     void KeepOnTop(bool on) override { keptOnTop = on; }
     void RaiseFrame() override { ++raises; }

@@ -6,11 +6,14 @@
 #include "config/program_state.h"
 #include "support/file_bytes.h"
 #include "support/monitor_state.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
+#include <optional>
 
 namespace {
 
@@ -184,6 +187,41 @@ TEST_F(MonitorControllerTest, LedsArePaintedOnlyWhenTheirPictureChanges)
         Tick();
     // The pipe LED turned green once; channel 2 saw a new sample but stays red.
     EXPECT_EQ(view.ledRepaints, (std::array<int, 3>{1, 0, 0}));
+}
+
+TEST_F(MonitorControllerTest, TheLampsSayWhatTheyShowOnceForEachChangeAndNeverForABlink)
+{
+    std::optional<ScopedEnv> zone(std::in_place, "TZ", "UTC");
+    ::tzset();
+    StartServer({"Zentrale"});
+    controller.Initialise();
+    Tick();
+    server.SetChannel(0, Connected("Zentrale", 100, 1));
+    Tick();
+    server.SetChannel(0, Connected("Zentrale", 900, 2));
+    Tick();
+    for (int i = 0; i < 3; ++i)
+        controller.BlinkTick();
+    ChannelLine ringing = Connected("Zentrale");
+    ringing.state = 'Y';
+    server.SetChannel(0, ringing);
+    Tick();
+    ChannelLine odd = ringing;
+    odd.state = 'Q';
+    server.SetChannel(0, odd);
+    Tick();
+    server.Stop();
+    Tick();  // at 1006 (00:16:46), milliseconds after the last answer
+    Tick();
+    controller.BlinkTick();
+    zone.reset();
+    ::tzset();
+
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(view.ledTexts[kPipeLed],
+              (Texts{"Server nicht erreichbar", "Server erreichbar", "Server nicht erreichbar seit 00:16:46"}));
+    EXPECT_EQ(view.ledTexts[ChannelLed(0)], (Texts{"frei", "verbunden mit Zentrale", "wählt Zentrale"}));
+    EXPECT_EQ(view.ledTexts[ChannelLed(1)], (Texts{"frei"}));
 }
 
 TEST_F(MonitorControllerTest, AnUnknownStateLetterKeepsTheLedAndTheRow)

@@ -2,6 +2,7 @@
 
 #include "pipe/capi_texts.h"
 #include "support/scoped_working_directory.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,13 @@
 
 namespace {
 
-// What a reading afresh gives: the first candidate that opens, read whole.
+// What a reading afresh gives: the first candidate that the careful reader takes, read whole.
 std::string ReadAfresh(std::int32_t code, const std::string& programPath)
 {
     for (const std::string& path : ErrorTextFileCandidates(programPath)) {
-        if (std::FILE* file = std::fopen(path.c_str(), "r")) {
-            std::string bytes;
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                bytes.append(buffer, n);
-            std::fclose(file);
+        std::string bytes;
+        if (ReadOutsideFile(path, kErrorTextFileLimits, bytes))
             return CapiTextFromBytes(code, bytes);
-        }
     }
     return CapiTextFromBytes(code, "");
 }
@@ -87,6 +83,42 @@ TEST_F(CapiTextCacheTest, GivesTheTextsOfAFreshReadingAfterEveryChange)
         for (std::int32_t code : {0x3490, 0x12, 0x3491, 0x3301, 0x9999})
             EXPECT_EQ(cache_.LookUp(code, programPath_), ReadAfresh(code, programPath_)) << std::hex << code;
     }
+}
+
+// The current directory may be anybody's. What is no text file of the user's there is passed
+// over for the texts beside the program, and nothing waits for a pipe's writer or reads a file
+// of any size.
+TEST_F(CapiTextCacheTest, PassesOverWhatIsNoTextFileOfTheUsersInTheCurrentDirectory)
+{
+    const std::string current = work_.file("TARVIKRM.ERR");
+    Write(program_.file("TARVIKRM.ERR"), "3490 beside\n");
+    const auto beside = [this] {
+        NextSecond();
+        return cache_.LookUp(0x3490, programPath_) == "3490: beside\n";
+    };
+    ASSERT_EQ(::mkfifo(current.c_str(), 0600), 0);
+    EXPECT_TRUE(beside()) << "a named pipe nobody writes to";
+    ASSERT_EQ(std::remove(current.c_str()), 0);
+    Write(current, "3490 huge\n");
+    ASSERT_EQ(::truncate(current.c_str(), 8LL << 30), 0);  // sparse
+    EXPECT_TRUE(beside()) << "a file of 8 GiB";
+    ASSERT_EQ(::truncate(current.c_str(), 1024 * 1024 + 1), 0);
+    EXPECT_TRUE(beside()) << "a file one byte beyond 1 MiB";
+    ASSERT_EQ(::truncate(current.c_str(), 1024 * 1024), 0);
+    NextSecond();
+    EXPECT_EQ(cache_.LookUp(0x3490, programPath_), "3490: huge\n") << "1 MiB is taken";
+
+    WhereAStrangerCanBePlayed([&] {
+        Write(current, "3490 own\n");
+        ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
+        NextSecond();
+        EXPECT_EQ(cache_.LookUp(0x3490, programPath_), "3490: own\n") << "the user's own, where others can write";
+        const StrangersOwn theirs(current);
+        EXPECT_TRUE(beside()) << "another user's, where others can write";
+        ASSERT_EQ(::chmod(work_.path().c_str(), 0700), 0);
+        NextSecond();
+        EXPECT_NE(cache_.LookUp(0x3490, programPath_), "3490: beside\n") << "another user's, where only they could";
+    });
 }
 
 TEST_F(CapiTextCacheTest, LooksAtTheFileAtMostOnceASecond)

@@ -41,9 +41,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-bool SocketAccepts(const std::string& socketPath)
+bool SocketAccepts(const std::string& socketPath, int type)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (fd < 0 || socketPath.size() >= sizeof address.sun_path) {
@@ -109,6 +109,11 @@ bool BackgroundProgram::WaitForSocket(const std::string& socketPath, int timeout
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+std::string BackgroundProgram::ErrorOutput() const
+{
+    return outputDir_ ? ReadWholeFile(outputDir_->file("err")) : std::string();
 }
 
 ProgramResult BackgroundProgram::Stop(int signal, int timeoutMs)

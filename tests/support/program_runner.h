@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 #include "support/test_pipe_name.h"
 
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -39,6 +40,8 @@ public:
     bool WaitForSocket(const std::string& socketPath, int timeoutMs = 10000);
     bool Running();
     pid_t Pid() const { return pid_; }
+    // What it has written to stderr until now.
+    std::string ErrorOutput() const;
     // Sends signal (0: none) and waits for the end; kills it after timeoutMs.
     ProgramResult Stop(int signal, int timeoutMs = 10000);
 
@@ -65,5 +68,6 @@ private:
     bool listening_ = false;
 };
 
-// Whether a server accepts connections at the socket path right now.
-bool SocketAccepts(const std::string& socketPath);
+// Whether a server accepts connections at the socket path right now; type SOCK_STREAM asks a
+// stream socket (the one ssh forwards), the default a command pipe.
+bool SocketAccepts(const std::string& socketPath, int type = SOCK_SEQPACKET);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -68,6 +71,32 @@ TEST(SimUsers, DemoUsersAreValidAndAnUnreadableFileIsAnError)
     EXPECT_NE(LoadUsersFile(dir.path()).error, "");  // a directory is no users file
     std::ofstream(dir.file("users")) << "x 1 PPP on\n";
     EXPECT_EQ(LoadUsersFile(dir.file("users")).users.size(), 1u);
+}
+
+// The file may be a pipe (--users <(...)): it is read as a stream, with the cap that a device
+// without end or a huge file meets.
+TEST(SimUsers, APipeIsReadAndWhatIsLargerThanAMebibyteIsRefused)
+{
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const std::string users = "anna 0301 PPP on\nbernd 0302 X.75\n";
+    ASSERT_EQ(::write(pipe[1], users.data(), users.size()), static_cast<ssize_t>(users.size()));
+    ::close(pipe[1]);
+    const auto piped = LoadUsersFile("/dev/fd/" + std::to_string(pipe[0]));
+    ::close(pipe[0]);
+    EXPECT_EQ(piped.error, "");
+    EXPECT_EQ(piped.users.size(), 2u);
+
+    TempDir dir;
+    std::ofstream(dir.file("huge")) << users;
+    std::filesystem::resize_file(dir.file("huge"), (std::uintmax_t{1} << 20) + 1);
+    for (const std::string& path : {std::string("/dev/zero"), dir.file("huge")}) {
+        SCOPED_TRACE(path);
+        const auto refused = LoadUsersFile(path);
+        EXPECT_EQ(refused.error, "too large");
+        EXPECT_EQ(refused.errorLine, 0);
+        EXPECT_TRUE(refused.users.empty());
+    }
 }
 
 }  // namespace

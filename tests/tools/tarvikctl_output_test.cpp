@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <fstream>
 
 namespace {
@@ -121,6 +125,19 @@ TEST(TarvikctlOutput, AFailureNamesTheCodeAndTheSocketTried)
     TempDir dir;
     std::ofstream(dir.file("plain")) << "x";
     EXPECT_NE(FailureMessage("FIRSTUSER", 230, dir.file("plain")).find("not a socket"), std::string::npos);
+
+    // What ssh -L binds: a stream socket, which the pipe's connect cannot use.
+    const std::string forwarded = dir.file("forwarded");
+    const int stream = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    forwarded.copy(address.sun_path, forwarded.size());
+    ASSERT_EQ(::bind(stream, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(stream, 1), 0);
+    const std::string message = FailureMessage("FIRSTUSER", 230, forwarded);
+    ::close(stream);
+    EXPECT_NE(message.find("a stream socket listens there"), std::string::npos) << message;
+    EXPECT_NE(message.find("tarvikrelay"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -81,6 +81,16 @@ TEST(TarviksimProgram, InterruptAndHangUpSignalsEndItCleanlyToo)
     }
 }
 
+TEST(TarviksimProgram, AUsersFileWithoutEndIsRefusedAsTooLarge)
+{
+    TempPipeRoot root;
+    const ProgramResult result = RunProgram(TARVIKSIM_PATH, {"--users", "/dev/zero"}, 10000);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tarviksim: /dev/zero: too large\n");
+    EXPECT_FALSE(Exists(root.root() + "/TARVIK.CMD"));
+}
+
 TEST(TarviksimProgram, ABadUsersFileIsReportedWithItsLineAndNothingListens)
 {
     TempPipeRoot root;

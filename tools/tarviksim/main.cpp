@@ -1,5 +1,5 @@
 #include "platform/os/named_pipe_server.h"
-#include "platform/os/pipe_trust.h"
+#include "serve_failure.h"
 #include "sim_options.h"
 #include "sim_server_loop.h"
 #include "sim_users.h"
@@ -53,16 +53,7 @@ int main(int argc, char** argv)
     PrepareStopSignals();
     NamedPipeServer server;
     if (const os2::Result result = server.Create(options.pipeName); result != os2::NO_ERROR) {
-        const int cause = errno;
-        if (result == os2::ERROR_PIPE_BUSY)
-            std::fprintf(stderr, "tarviksim: another server already listens on %s; not started\n",
-                         options.pipeName.c_str());
-        else if (const auto refused = PipeRootProblemFor(options.pipeName))
-            std::fprintf(stderr, "tarviksim: cannot serve %s: refused, %s\n", options.pipeName.c_str(),
-                         refused->c_str());
-        else
-            std::fprintf(stderr, "tarviksim: cannot serve %s (result %u): %s\n", options.pipeName.c_str(),
-                         static_cast<unsigned>(result), std::strerror(cause));
+        std::fprintf(stderr, "tarviksim: %s\n", ServeFailure(options.pipeName, result, errno).c_str());
         if (log)
             std::fclose(log);
         return 1;

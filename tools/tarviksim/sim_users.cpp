@@ -1,14 +1,12 @@
 #include "sim_users.h"
 
 #include "platform/os/ascii_text.h"
+#include "platform/os/careful_file.h"
 #include "platform/os/code_page.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 namespace {
@@ -94,16 +92,8 @@ UsersFileResult ParseUsers(std::string_view text)
     UsersFileResult result;
     std::unordered_set<std::string> names;  // a file of many users is checked for repeats in one pass
     int lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNumber;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#')
             continue;
@@ -124,19 +114,16 @@ UsersFileResult ParseUsers(std::string_view text)
 
 UsersFileResult LoadUsersFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!ReadOutsideFile(path, kUsersFileLimits, text)) {
         UsersFileResult result;
-        result.error = std::string("cannot read: ") + std::strerror(errno);
+        if (errno == EFBIG)
+            result.error = "too large";
+        else if (errno == EISDIR)
+            result.error = "is a directory, not a users file";
+        else
+            result.error = std::string("cannot read: ") + std::strerror(errno);
         return result;
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        UsersFileResult result;
-        result.error = "is a directory, not a users file";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseUsers(text.str());
+    return ParseUsers(text);
 }

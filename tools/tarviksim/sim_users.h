@@ -1,5 +1,7 @@
 #pragma once
 // The users (connections) the simulated server knows, built in or read from a file.
+#include "platform/os/careful_file.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +35,12 @@ struct UsersFileResult {
 // separated by blanks. Empty lines and lines starting with '#' are skipped.
 UsersFileResult ParseUsers(std::string_view text);
 
-// Reads and parses a file; a file that cannot be read is reported with line 0 and an error text.
+// The users file is the user's own choice, and may be a pipe (--users <(...)): anything is read
+// as a stream, but never more than 1 MiB, far beyond any list of users.
+inline constexpr OutsideFileLimits kUsersFileLimits{1024 * 1024, OutsideFileLimits::Larger::refused,
+                                                    OutsideFileLimits::Owner::anyone,
+                                                    OutsideFileLimits::Streams::read};
+
+// Reads and parses a file; a file that cannot be read is reported with line 0 and an error text
+// ("too large" for one beyond kUsersFileLimits).
 UsersFileResult LoadUsersFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/window/qt/plain_text.h"
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
+#include "resources/menu_text.h"
 #include "resources/resources.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -78,6 +80,8 @@ CallLogWindow::CallLogWindow(std::string path, std::function<std::uint64_t()> lo
 {
     setWindowTitle(LoadQtString(string_id::kCallLogTitle));
     setObjectName(QStringLiteral("callLogWindow"));
+    // Escape closes the window, as it cancels a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     QHBoxLayout* filterRow = MakeFilterRow();
     QSplitter* tableAndTotals = MakeTableAndTotals();
@@ -167,7 +171,7 @@ QHBoxLayout* CallLogWindow::MakeBottomRow()
     lost_ = new QLabel(this);
     auto* file = new QLabel(this);
     SetPlainText(file, QString::fromStdString(path_));
-    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     export_ = new QPushButton(LoadQtMnemonicString(string_id::kCallLogExportButton), this);
     export_->setEnabled(false);
     helpButton_ = new QPushButton(LoadQtMnemonicString(string_id::kCallLogHelpButton), this);
@@ -205,6 +209,12 @@ void CallLogWindow::ConnectControls()
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { export_->setEnabled(table_->selectionModel()->hasSelection()); });
     connect(export_, &QPushButton::clicked, this, [this] { AskExport(); });
+    // The context-menu key and the right mouse button; Shift+F10 as the monitor's list has it.
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { OpenTableMenu(table_->viewport()->mapToGlobal(at)); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), table_, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] { OpenTableMenu(); });
 }
 
 // Reads the file now and then once a follow interval.
@@ -287,6 +297,31 @@ bool CallLogWindow::ExportSelection(const QString& path)
     for (const QModelIndex& row : rows)
         chosen.push_back(&model_->Entries()[static_cast<std::size_t>(filter_->mapToSource(row).row())]);
     return ReplaceFileContents(path.toStdString(), ExportCsv(chosen));
+}
+
+QMenu* CallLogWindow::OpenTableMenu(std::optional<QPoint> at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QModelIndex current = table_->currentIndex();
+    const int column = std::max(0, current.column());
+    const std::string title = filter_->headerData(column, Qt::Horizontal).toString().toStdString();
+    for (const auto& [id, order] : {std::pair{string_id::kSortAscending, Qt::AscendingOrder},
+                                    std::pair{string_id::kSortDescending, Qt::DescendingOrder}}) {
+        const std::string text = LoadStringFormatted(id, title.c_str()).value_or(std::string());
+        connect(menu->addAction(QString::fromStdString(MnemonicTextToQt(text))), &QAction::triggered, this,
+                [this, column, order = order] { table_->sortByColumn(column, order); });
+    }
+    menu->addSeparator();
+    QAction* exportItem = menu->addAction(export_->text());
+    exportItem->setEnabled(export_->isEnabled());
+    connect(exportItem, &QAction::triggered, this, [this] { AskExport(); });
+    if (!at) {
+        const QRect cell = table_->visualRect(current);
+        at = table_->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+    }
+    menu->popup(*at);
+    return menu;
 }
 
 void CallLogWindow::AskExport()

@@ -5,10 +5,12 @@
 // appended while it is open.
 #include "calllog/call_log_table.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CallLogFilterModel;
@@ -19,6 +21,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -48,6 +51,10 @@ public:
     QDateEdit* ToDate() const { return to_; }
     QLabel* LostLabel() const { return lost_; }
     QPushButton* ExportButton() const { return export_; }
+    // The table's pop-up menu at the place given (global), else below the current cell: sorting
+    // by the current column and the export, so that the keyboard does what the titles and the
+    // button do for the mouse. It goes once it has closed.
+    QMenu* OpenTableMenu(std::optional<QPoint> at = std::nullopt);
 
 private:
     // The constructor's steps, in its order.

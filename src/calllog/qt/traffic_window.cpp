@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +29,8 @@ TrafficWindow::TrafficWindow(const TrafficHistory& history, QWidget* owner) : QW
 {
     setWindowTitle(LoadQtString(string_id::kTrafficHistoryTitle));
     setObjectName(QStringLiteral("trafficWindow"));
+    // Escape closes the window, as it cancels a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
         const int number = static_cast<int>(channel) + 1;

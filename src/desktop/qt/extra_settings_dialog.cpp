@@ -1,13 +1,17 @@
 #include "desktop/qt/extra_settings_dialog.h"
 
+#include "desktop/autostart_entry.h"
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpressionValidator>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,13 +34,16 @@ constexpr std::array<SwitchField, 6> kSwitches{{
 }  // namespace
 
 ExtraSettingsDialog::ExtraSettingsDialog(ExtraSettings& extras, const std::string& costStatus,
-                                         HelpInstance* helpInstance, QWidget* owner)
-    : SecondaryDialog(dialog_id::kExtraSettings, owner), extras_(extras)
+                                         HelpInstance* helpInstance, QWidget* owner, std::string programPath)
+    : SecondaryDialog(dialog_id::kExtraSettings, owner), extras_(extras), programPath_(std::move(programPath)),
+      autostartPath_(AutostartEntryPath())
 {
     BeginSetUp(helpInstance, string_id::kExtraSettingsTitle);
     for (const SwitchField& item : kSwitches)
         if (QCheckBox* box = Switch(item.id))
             box->setChecked(extras_.*item.field);
+    if (QCheckBox* box = Switch(control::kStartAtLogin))
+        box->setChecked(AutostartEntryExists(autostartPath_));
     limit_ = qobject_cast<QLineEdit*>(Control(control::kLimitEntry));
     if (limit_) {
         // Only digits can be typed, and the template lets in no more than fit, so OK never meets a
@@ -56,6 +63,7 @@ void ExtraSettingsDialog::Command(std::uint16_t id)
 {
     switch (id) {
     case control::kOk:
+        ApplyStartAtLogin();
         for (const SwitchField& item : kSwitches)
             if (const QCheckBox* box = Switch(item.id))
                 extras_.*item.field = box->isChecked();
@@ -71,8 +79,28 @@ void ExtraSettingsDialog::Command(std::uint16_t id)
     }
 }
 
-DialogResult RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
-                                    HelpInstance* helpInstance)
+void ExtraSettingsDialog::reject() { Command(control::kCancel); }
+
+void ExtraSettingsDialog::ApplyStartAtLogin()
 {
-    return RunSecondaryDialog(new ExtraSettingsDialog(extras, costStatus, helpInstance, window));
+    const QCheckBox* box = Switch(control::kStartAtLogin);
+    if (!box || box->isChecked() == AutostartEntryExists(autostartPath_))
+        return;
+    const SaveResult result = SetAutostartEntry(autostartPath_, programPath_, box->isChecked());
+    if (result)
+        return;
+    const std::optional<std::string> text =
+        LoadStringFormatted(box->isChecked() ? string_id::kAutostartNotWritten : string_id::kAutostartNotRemoved,
+                            autostartPath_.c_str(), result.Reason().c_str());
+    // The path comes from the environment: plain text, never markup.
+    QMessageBox message(QMessageBox::Warning, windowTitle(), QString::fromStdString(text.value_or("")),
+                        QMessageBox::Ok, this);
+    message.setTextFormat(Qt::PlainText);
+    message.exec();
+}
+
+DialogResult RunExtraSettingsDialog(QWidget* window, ExtraSettings& extras, const std::string& costStatus,
+                                    HelpInstance* helpInstance, const std::string& programPath)
+{
+    return RunSecondaryDialog(new ExtraSettingsDialog(extras, costStatus, helpInstance, window, programPath));
 }

@@ -60,18 +60,28 @@ MonitorTray::~MonitorTray()
 
 QIcon MonitorTray::Draw(const TrayState& state)
 {
-    QPixmap picture(kIconSize, kIconSize);
+    // A screen of twice the density gets the lamps drawn for it, beside those of the plain one.
+    QIcon icon;
+    for (int scale = 1; scale <= ArtScaleForScreens(); ++scale)
+        icon.addPixmap(DrawAt(state, scale));
+    return icon;
+}
+
+QPixmap MonitorTray::DrawAt(const TrayState& state, int scale)
+{
+    QPixmap picture(kIconSize * scale, kIconSize * scale);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const auto lamp = [&](LedBitmap bitmap, int x, int y) {
-        painter.drawPixmap(x, y, WithoutBackground(LoadBitmap(ResourceIdOf(bitmap))));
+        painter.drawPixmap(x, y, WithoutBackground(LoadBitmapAt(ResourceIdOf(bitmap), scale)));
     };
     // The pipe above, the two channels below it, as the status bar orders them.
     lamp(PipeLamp(state.pipeOpen), (kIconSize - kLedSize) / 2, 1);
     lamp(ChannelLampBitmap(state.channels[0]), 1, kIconSize - kLedSize - 1);
     lamp(ChannelLampBitmap(state.channels[1]), kIconSize - kLedSize - 1, kIconSize - kLedSize - 1);
     painter.end();
-    return QIcon(picture);
+    return picture;
 }
 
 void MonitorTray::Show(const TrayState& state, const std::string& toolTip)

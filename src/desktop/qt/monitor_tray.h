@@ -32,6 +32,8 @@ public:
     void PrepareMenu();
 
     static QIcon Draw(const TrayState& state);
+    // The icon's picture with scale times the pixels each way (its device pixel ratio).
+    static QPixmap DrawAt(const TrayState& state, int scale);
 
 Q_SIGNALS:
     void ToggleWindowRequested();  // a click on the icon

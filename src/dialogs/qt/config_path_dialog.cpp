@@ -27,8 +27,8 @@ ConfigPathDialog::ConfigPathDialog(ConfigLocation& location, HelpInstance* helpI
     AssociateHelpInstance(helpInstance, this);
     InstallHelpKeys(this);
     SetTitleFromStringId(this, string_id::kConfigPathTitle);
-    // The directory of the profile that just failed, for the user to change.
-    location_.configDirectory = DirectoryOfFailedProfile(location_);
+    // The directory of the profile that just failed, or the user's own where that was the system's.
+    location_.configDirectory = ProposedConfigDirectory(location_);
     if (entry_)
         entry_->setText(QString::fromStdString(location_.configDirectory));
 }

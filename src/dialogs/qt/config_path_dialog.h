@@ -1,8 +1,9 @@
 #pragma once
 // The configuration path dialog (276): shown while the configuration profile cannot be written,
-// it asks for another directory. OK takes the typed directory for the profile, keeping the
-// profile's name; Abbruch or closing the window gives up. Escape is a command the dialog
-// ignores. Each pass of the write test makes a new dialog.
+// it asks for another directory, offering the one that failed or, where that was the system's,
+// the user's configuration directory. OK takes the typed directory for the profile (making it
+// when it is missing), keeping the profile's name; Abbruch or closing the window gives up.
+// Escape is a command the dialog ignores. Each pass of the write test makes a new dialog.
 #include "config/config_location.h"
 #include "dialogs/dialog_result.h"
 #include "resources/resources.h"

@@ -1,7 +1,9 @@
 #include "monitor/qt/connection_list_model.h"
 
+#include "monitor/state_words.h"
 #include "pipe/capi_texts.h"
 #include "platform/os/code_page.h"
+#include "platform/window/qt/plain_text.h"
 
 #include <QLocale>
 #include <QStringDecoder>
@@ -231,6 +233,16 @@ QVariant ConnectionListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(columns_[column].dataFlags));
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        // The state is shown by the icon's colour alone: in words, it is what the cell reads and
+        // the icon's tool tip. Every other cell reads what it shows.
+        if (field == ColumnField::stateIcon)
+            return role == Qt::ToolTipRole ? PlainText(RowStateText(rows_[row]), TextPlace::toolTip)
+                                           : QString::fromStdString(RowStateText(rows_[row]));
+        if (role == Qt::AccessibleTextRole)
+            return CellText(row, field);
+        return {};
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #include "monitor/qt/connection_list_view.h"
 
 #include "monitor/qt/cell_widths.h"
+#include "monitor/qt/connection_list_accessible.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/plain_text_cell.h"
 
@@ -112,6 +113,23 @@ public:
     }
 
 protected:
+    // QTreeView's own tell assistive technology of the current cell and of the selection by
+    // numbers that count every model column; the list's accessible table counts the columns on
+    // the screen, so these tell it by its own numbers (connection_list_accessible.h).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QAbstractItemView::currentChanged(current, previous);
+        // The focus frame spans the whole row.
+        UpdateRow(previous);
+        UpdateRow(current);
+        TellCurrentCell(this, current);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        QAbstractItemView::selectionChanged(selected, deselected);
+        TellSelectionChanged(this, selected, deselected);
+    }
+
     // For a region of several rectangles the view paints every row it touches whole; painted one
     // rectangle at a time, a poll that changed two rows repaints only their changed cells.
     void paintEvent(QPaintEvent* event) override
@@ -124,6 +142,21 @@ protected:
         for (const QRect& rect : region) {
             QPaintEvent part(rect);
             QTreeView::paintEvent(&part);
+        }
+    }
+
+private:
+    void UpdateRow(const QModelIndex& index)
+    {
+        if (!index.isValid())
+            return;
+        // The row's place from any column this pane shows: a hidden one has none.
+        for (int column = 0; column < model()->columnCount(); ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QRect cell = visualRect(index.siblingAtColumn(column));
+            viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+            return;
         }
     }
 };
@@ -157,6 +190,7 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
       splitter_(new QSplitter(Qt::Horizontal, this)), left_(MakePane(model, widths_.get(), splitter_)),
       right_(MakePane(model, widths_.get(), splitter_))
 {
+    InstallConnectionListAccessibility();
     connect(model, &QAbstractItemModel::modelReset, this, [this] { widths_->RowsReset(); });
     titleWidths_.fill(-1);
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { titleWidths_.fill(-1); });
@@ -262,6 +296,7 @@ void ConnectionListView::SetHiddenColumns(const std::array<bool, kColumnCount>& 
         left_->setColumnHidden(static_cast<int>(column), !left || hidden[column]);
         right_->setColumnHidden(static_cast<int>(column), left || hidden[column]);
     }
+    TellColumnsChanged(right_);
     RefreshColumnLayout();
 }
 

@@ -46,6 +46,8 @@ public:
 
     QTreeView* LeftPane() const { return left_; }
     QTreeView* RightPane() const { return right_; }
+    // The pane that holds column: the left one the state icon and the name, the right one the rest.
+    QTreeView* PaneOf(std::size_t column) const;
 
 Q_SIGNALS:
     // The selected row (or none), whenever the selection changes.
@@ -59,7 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTreeView* PaneOf(std::size_t column) const;
     void RequestContextMenu();
     int FirstShownRightColumn() const;
     int MeasureCell(std::size_t column, const QString& text) const;

@@ -95,6 +95,7 @@ public:
     // MonitorView
     LedBitmap ShownLedBitmap(int led) const override;
     void ShowLedBitmap(int led, LedBitmap bitmap) override;
+    void DescribeLed(int led, const std::string& text) override;
     void SetMeter(int channel, int position) override;
     void KeepOnTop(bool on) override;
     void RaiseFrame() override;

@@ -1,15 +1,15 @@
 #include "platform/help/help_library.h"
 
 #include "platform/os/ascii_text.h"
+#include "platform/os/careful_file.h"
 #include "platform/os/program_path.h"
+#include "platform/os/ui_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -207,20 +207,9 @@ void SortHelpIndex(std::vector<HelpIndexEntry>& index)
 os2::Result LoadHelpLibrary(const std::string& path, HelpLibrary& library)
 {
     library = HelpLibrary{};
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == EACCES ? os2::ERROR_ACCESS_DENIED : os2::ERROR_FILE_NOT_FOUND;
-    if (!S_ISREG(info.st_mode))
-        return os2::ERROR_ACCESS_DENIED;
-
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return os2::ERROR_ACCESS_DENIED;
-    std::string text(kHelpLibraryReadLimit, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.bad())
-        return os2::ERROR_ACCESS_DENIED;
+    std::string text;
+    if (!ReadOutsideFile(path, kHelpLibraryLimits, text))
+        return errno == ENOENT || errno == ENOTDIR ? os2::ERROR_FILE_NOT_FOUND : os2::ERROR_ACCESS_DENIED;
 
     HelpLibrary parsed = ParseHelpLibrary(text);
     if (parsed.panels.empty())
@@ -286,11 +275,16 @@ std::optional<HelpPanelId> ParsePanelNumber(std::string_view digits)
 
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath)
 {
+    // A directory that holds a library is the one the user chose: its library of the user's
+    // language, else its German one.
+    const std::vector<std::string> names = UiFileNames(name);
     for (const std::string& dir : searchPath) {
-        const std::string candidate = dir == "/" ? "/" + name : dir + "/" + name;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            return candidate;
+        for (const std::string& each : names) {
+            const std::string candidate = dir == "/" ? "/" + each : dir + "/" + each;
+            OutsideFile file;
+            if (OpenOutsideFile(candidate, kHelpLibraryLimits, file))
+                return candidate;
+        }
     }
     return {};
 }

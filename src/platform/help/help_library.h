@@ -3,6 +3,7 @@
 // a UTF-8 text file (the format is described in docs/help-format.md). Reading is forgiving: what
 // cannot be understood is skipped and noted, everything else is kept, so a damaged library still
 // gives the help it can.
+#include "platform/os/careful_file.h"
 #include "platform/os/os2_codes.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ inline constexpr const char* kHelpLibraryName = "TARVIKRM.HLP";
 // A library larger than this is read only this far: help texts are never that big, and a stray
 // device or huge file named like the library must not stall the start.
 inline constexpr std::size_t kHelpLibraryReadLimit = 4u * 1024u * 1024u;
+// The library is looked for in the current directory too, which may be anybody's: a regular file,
+// the user's or root's where others can write the directory.
+inline constexpr OutsideFileLimits kHelpLibraryLimits{kHelpLibraryReadLimit, OutsideFileLimits::Larger::cut};
 
 struct HelpPanel {
     HelpPanelId id = 0;
@@ -66,6 +70,7 @@ std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::str
 // The same for the running process: $HELP, getcwd, the directory of /proc/self/exe.
 std::vector<std::string> HelpSearchPath();
 
-// The first directory of searchPath holding a regular file called name, joined with name; empty
-// when there is none.
+// The first directory of searchPath holding a file called name that the careful reader takes
+// (kHelpLibraryLimits), joined with name; empty when there is none. In English a directory's
+// "TARVIKRM-en.HLP" comes before its "TARVIKRM.HLP" (UiFileNames, platform/os/ui_text.h).
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath);

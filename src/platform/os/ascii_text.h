@@ -17,3 +17,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The words of text: the runs between the separator characters (a run of separators counts as
 // one, separators at either end give no empty word).
 std::vector<std::string_view> SplitWords(std::string_view text, std::string_view separators);
+
+// The lines of a text file: split at each line feed, with a carriage return before it dropped (CRLF
+// files read as LF ones). A line feed at the end does not start another, empty line.
+std::vector<std::string_view> SplitLines(std::string_view text);

@@ -1,8 +1,9 @@
 #include "platform/os/atomic_file.h"
 
+#include "platform/os/careful_file.h"
+
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 
@@ -16,17 +17,15 @@ namespace {
 
 // Far beyond any profile; a larger file is something else, and reading it whole could exhaust
 // the memory.
-constexpr off_t kLargestReadableFile = 16 * 1024 * 1024;
+constexpr std::size_t kLargestReadableFile = 16 * 1024 * 1024;
 
-std::string ParentDirectory(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
+// The configuration may lie in a directory that others can write (beside the program).
+constexpr OutsideFileLimits kProfileLimits{kLargestReadableFile};
+
+// What a temporary file's name holds after ".<file name>": a word of its own that nobody gives
+// a file of theirs, then the six letters or digits that mkstemp puts in.
+constexpr std::string_view kTemporaryMark = ".tarvik-tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
 
 std::string FileName(const std::string& path)
 {
@@ -34,63 +33,9 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Replacing a symbolic link's target keeps the link, so a profile linked elsewhere stays linked.
-// A link is followed only when it is the writer's own or the superuser's, as the kernel's
-// protected-symlinks rule has it: in a directory that others can write, a link placed by another
-// user would otherwise turn the save into a write over any file of the writer's. False (EACCES)
-// for a link that is not to be followed, or a chain of links that does not end.
-bool ResolveTarget(const std::string& path, std::string& target)
+std::string TemporaryPrefix(const std::string& fileName)
 {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            target = at;
-            return true;
-        }
-        if (status.st_uid != ::geteuid() && status.st_uid != 0) {
-            errno = EACCES;
-            return false;
-        }
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(at.c_str(), link, sizeof link - 1);
-        if (length < 0)
-            return false;
-        const std::string next(link, static_cast<std::size_t>(length));
-        at = next.starts_with('/') ? next : ParentDirectory(at) + "/" + next;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-bool ReadOpenFile(int fd, std::string& contents)
-{
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return false;
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    if (status.st_size > kLargestReadableFile) {
-        errno = EFBIG;
-        return false;
-    }
-    std::string data;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        data.append(chunk, static_cast<std::size_t>(got));
-    }
-    contents = std::move(data);
-    return true;
+    return "." + fileName + std::string(kTemporaryMark);
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -118,12 +63,12 @@ bool Abandon(int fd, const std::string& temporaryPath)
     return false;
 }
 
-// Whether name is a temporary file of target's pattern: ".<file name>." and the six characters
-// that mkstemp puts in.
+// Whether name is a temporary file of target's: ".<file name>.tarvik-tmp-" and the six
+// characters that mkstemp puts in.
 bool IsTemporaryOf(const std::string& name, const std::string& fileName)
 {
-    const std::string prefix = "." + fileName + ".";
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+    const std::string prefix = TemporaryPrefix(fileName);
+    if (name.size() != prefix.size() + kTemporaryRandomLength || !name.starts_with(prefix))
         return false;
     for (std::size_t at = prefix.size(); at < name.size(); ++at) {
         const unsigned char c = static_cast<unsigned char>(name[at]);
@@ -165,7 +110,7 @@ void RemoveAbandonedTemporaries(const std::string& directory, const std::string&
 int CreateLockedTemporary(const std::string& directory, const std::string& fileName, std::string& path)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        path = directory + "/." + fileName + ".XXXXXX";
+        path = directory + "/" + TemporaryPrefix(fileName) + std::string(kTemporaryRandomLength, 'X');
         const int fd = ::mkstemp(path.data());
         if (fd < 0)
             return -1;
@@ -198,14 +143,8 @@ bool IsWriteProtected(const std::string& path)
 bool ReadWholeFile(const std::string& path, bool create, std::string& contents)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool read = ReadOpenFile(fd, contents);
-            const int failure = errno;
-            ::close(fd);
-            errno = failure;
-            return read;
-        }
+        if (ReadOutsideFile(path, kProfileLimits, contents))
+            return true;
         if (errno != ENOENT)
             return false;
         if (!create) {
@@ -216,7 +155,9 @@ bool ReadWholeFile(const std::string& path, bool create, std::string& contents)
             errno = EACCES;
             return false;
         }
-        const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A profile holds where the call log goes: for its owner alone, like every file the
+        // program makes.
+        const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (created >= 0) {
             ::close(created);
             contents.clear();
@@ -236,7 +177,7 @@ void LetWritesFailAtTheFileSizeLimit()
 bool ReplaceFileContents(const std::string& path, std::string_view contents)
 {
     std::string target;
-    if (!ResolveTarget(path, target))
+    if (!FollowTrustedLinks(path, target))
         return false;
     const std::string directory = ParentDirectory(target);
 

@@ -8,6 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +17,32 @@
 
 namespace {
 
+// A uid number as TARVIK_PIPE_OWNER gives it: digits only, and a uid the system can have. The
+// uid_t would take a larger number modulo 2^32 (4294972008 is uid 4712), and (uid_t)-1 is no
+// user but the "unchanged" of chown and setreuid.
+std::optional<uid_t> UidNumber(std::string_view text)
+{
+    std::uintmax_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        number >= static_cast<std::uintmax_t>(static_cast<uid_t>(-1)))
+        return std::nullopt;
+    return static_cast<uid_t>(number);
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The uid that TARVIK_PIPE_OWNER names, if it names one.
 std::optional<uid_t> NamedOwner()
 {
     const char* name = std::getenv(kPipeOwnerVariable);
     if (!name || !*name)
         return std::nullopt;
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(name, &end, 10);
-    if (*end == '\0' && name[0] >= '0' && name[0] <= '9')
-        return static_cast<uid_t>(number);
+    if (IsDigits(name))
+        return UidNumber(name);
     std::vector<char> scratch(16384);
     passwd entry{};
     passwd* found = nullptr;
@@ -42,10 +60,22 @@ std::string Octal(mode_t mode)
 
 std::string UntrustedHint()
 {
-    return std::string(" (trusted are this user, root and the user that ") + kPipeOwnerVariable + " names)";
+    std::string hint = std::string(" (trusted are this user, root and the user that ") + kPipeOwnerVariable + " names";
+    if (const auto problem = PipeOwnerProblem())
+        hint += "; " + *problem;
+    return hint + ")";
 }
 
 }  // namespace
+
+std::optional<std::string> PipeOwnerProblem()
+{
+    const char* name = std::getenv(kPipeOwnerVariable);
+    if (!name || !IsDigits(name) || UidNumber(name))
+        return std::nullopt;
+    return std::string(kPipeOwnerVariable) + "=" + name + " is no user id (0 to " +
+           std::to_string(static_cast<uid_t>(-1) - 1) + "), so it trusts nobody";
+}
 
 bool IsTrustedPipeOwner(uid_t uid)
 {

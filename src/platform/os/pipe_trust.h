@@ -16,6 +16,10 @@ inline constexpr char kPipeOwnerVariable[] = "TARVIK_PIPE_OWNER";
 
 bool IsTrustedPipeOwner(uid_t uid);
 
+// Why TARVIK_PIPE_OWNER trusts nobody although it holds a number: one beyond the uids the
+// system has, or (uid_t)-1. The messages of the refusals below carry it. Nothing otherwise.
+std::optional<std::string> PipeOwnerProblem();
+
 // Why the pipe root at path must not be used, naming it: not a directory, owned by an untrusted
 // user, or writable by its group or others. Nothing when it is sound, or does not exist yet.
 std::optional<std::string> PipeRootProblem(const std::string& path);

@@ -3,6 +3,7 @@
 #include "platform/os/number_text.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/profile_format.h"
+#include "platform/os/user_directories.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -35,19 +35,6 @@ std::string FilePathFor(const std::string& profilePath)
     std::error_code ignored;
     const auto absolute = std::filesystem::absolute(path, ignored);
     return absolute.empty() ? path : absolute.string();
-}
-
-std::string HomeDirectory()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    std::vector<char> scratch(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found &&
-        found->pw_dir)
-        return found->pw_dir;
-    return {};
 }
 
 std::optional<ProfileContents> ReadSharedProfile()
@@ -105,8 +92,8 @@ std::optional<ProfileValue> Lookup(HINI hini, const char* application, const cha
             errno = ENOENT;
             return false;
         }
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        // The user's configuration is no one else's business, as the base directory rules have it.
+        (void)MakePrivateDirectories(SharedProfileDirectory());
         auto shared = ReadSharedProfile();
         if (!shared)
             return false;  // writing over what could not be read would lose it
@@ -143,18 +130,16 @@ std::int32_t ParseProfileInt(std::string_view text)
 
 }  // namespace
 
+std::string SharedProfileDirectory()
+{
+    const std::string base = ConfigHome();
+    return base.empty() ? std::string() : base + "/tarvikrm/";
+}
+
 std::string SharedProfilePath()
 {
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        base = config;
-    } else {
-        const std::string home = HomeDirectory();
-        if (home.empty())
-            return {};
-        base = home + "/.config";
-    }
-    return base + "/tarvikrm/user-profile.ini";
+    const std::string directory = SharedProfileDirectory();
+    return directory.empty() ? std::string() : directory + "user-profile.ini";
 }
 
 HINI PrfOpenProfile(const std::string& path)

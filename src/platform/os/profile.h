@@ -15,6 +15,8 @@ inline constexpr HINI HINI_PROFILE = 0xFFFFFFFFu;
 
 // Where the shared profile lives for this user; empty when no home directory can be found.
 std::string SharedProfilePath();
+// Its directory, ${XDG_CONFIG_HOME:-$HOME/.config}/tarvikrm/ with the trailing '/', or empty.
+std::string SharedProfileDirectory();
 
 // Opens the profile file at path ('\' taken as '/'), creating it empty when it does not exist.
 // A file that exists but cannot be written opens; then its writes fail. Returns 0 when the file

@@ -32,11 +32,11 @@ void SetTitleFromStringId(QWidget* window, ResourceId id)
 QString LoadQtString(ResourceId id)
 {
     const char* text = FindString(id);
-    return text ? QString::fromUtf8(text) : QString();
+    return text ? QString::fromStdString(StringFormatFor(text)) : QString();
 }
 
 QString LoadQtMnemonicString(ResourceId id)
 {
     const char* text = FindString(id);
-    return text ? QString::fromStdString(MnemonicTextToQt(text)) : QString();
+    return text ? QString::fromStdString(MnemonicTextToQt(StringFormatFor(text))) : QString();
 }

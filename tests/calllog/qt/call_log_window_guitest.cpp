@@ -1,4 +1,5 @@
 #include "calllog/qt/call_log_window.h"
+#include "calllog/qt/traffic_window.h"
 
 #include "monitor/qt/monitor_window_fixture.h"
 #include "support/file_bytes.h"
@@ -11,12 +12,16 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -100,6 +105,47 @@ TEST_F(CallLogWindowTest, SortsNumbersAsNumbersAndExportsTheSelectionInTheOrderS
               CallLogHeader() + Record(19, 7, "Müller, \"Büro\"", 3600, 500, 40) + Record(18, 8, "Müller, \"Büro\"", 9, 1, 1));
 }
 
+TEST_F(CallLogWindowTest, TheTablesPopUpMenuSortsByTheCurrentColumnAndExports)
+{
+    window().Table()->selectionModel()->setCurrentIndex(
+        window().Table()->model()->index(0, static_cast<int>(CallLogField::seconds)), QItemSelectionModel::NoUpdate);
+    QMenu* menu = window().OpenTableMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"&Aufsteigend nach „Dauer (s)“ sortieren", "Ab&steigend nach „Dauer (s)“ sortieren",
+                                  "", "Auswahl &exportieren..."}));
+    EXPECT_FALSE(menu->actions().back()->isEnabled()) << "nothing chosen to export yet";
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(Shown(window().Table(), CallLogField::seconds), (QStringList{"3600", "100", "20", "9"}));
+    menu->close();
+    window().OpenTableMenu()->actions()[0]->trigger();
+    EXPECT_EQ(Shown(window().Table(), CallLogField::seconds), (QStringList{"9", "20", "100", "3600"}));
+}
+
+TEST_F(CallLogWindowTest, EveryMnemonicLeadsToOneControl)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : window().findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QLabel* label : window().findChildren<QLabel*>())
+        if (label->buddy())
+            texts << label->text();
+    for (const QTabWidget* tabs : window().findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    std::map<QKeySequence, QString> owners;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        const auto [owner, isNew] = owners.emplace(key, text);
+        EXPECT_TRUE(isNew) << text.toStdString() << " and " << owner->second.toStdString();
+    }
+    EXPECT_GE(owners.size(), 6u);
+}
+
 TEST_F(CallLogWindowTest, FollowsNewRecordsAndShowsTheLostCount)
 {
     EXPECT_EQ(window().LostLabel()->text(), "Nicht geschriebene Einträge: 0");
@@ -143,6 +189,25 @@ TEST_F(MonitorCallLogTest, TheWindowMenuOpensOneCallLogWindowOnTheConfiguredFile
     window->Command(command_id::kPopupCallLog);
     EXPECT_EQ(window->CallLog(), log) << "the open window comes to the front";
     EXPECT_TRUE(server.Commands().empty());
+}
+
+TEST_F(MonitorCallLogTest, EscapeClosesTheCallLogAndTheTrafficWindow)
+{
+    Open({"anna"});
+    window->Command(command_id::kCallLog);
+    window->Command(command_id::kTrafficHistory);
+    const std::function<QWidget*()> opened[] = {[this] { return window->CallLog(); },
+                                                [this] { return window->TrafficHistoryWindow(); }};
+    for (const auto& shown : opened) {
+        QWidget* other = shown();
+        ASSERT_NE(other, nullptr);
+        QApplication::setActiveWindow(other);
+        ASSERT_EQ(QApplication::activeWindow(), other);
+        QTest::keyClick(other->focusWidget() ? other->focusWidget() : other, Qt::Key_Escape);
+        EXPECT_FALSE(other->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shown(), nullptr) << "closed and gone";
+    }
 }
 
 }  // namespace

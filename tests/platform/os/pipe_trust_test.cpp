@@ -6,71 +6,26 @@
 #include "platform/os/pipe_names.h"
 #include "platform/os/pipe_trust.h"
 #include "support/scoped_env.h"
+#include "support/strangers_server.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr uid_t kStranger = 54321;
 constexpr char kPipe[] = "\\PIPE\\TARVIK.CMD";
 
 bool IsSuperuser() { return ::geteuid() == 0; }
-
-// A listening socket at path, bound and served by a process of another user until the object goes.
-class StrangersServer {
-public:
-    explicit StrangersServer(const std::string& path)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0 ||
-                ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
-                ::_exit(1);
-            const char up = 1;
-            (void)!::write(ready[1], &up, 1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char up = 0;
-        listening_ = pid_ > 0 && ::read(ready[0], &up, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~StrangersServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    StrangersServer(const StrangersServer&) = delete;
-    StrangersServer& operator=(const StrangersServer&) = delete;
-    bool Listening() const { return listening_; }
-
-private:
-    pid_t pid_ = -1;
-    bool listening_ = false;
-};
 
 os2::Result OpenAndClose(std::string_view name)
 {
@@ -82,32 +37,22 @@ os2::Result OpenAndClose(std::string_view name)
     return result;
 }
 
-TEST(PipeTrust, APipeRootOfAnotherUserOrWritableByOthersIsRefusedByBothSides)
+TEST(PipeTrust, APipeRootOfTheUserWritableByOthersIsRefusedByBothSides)
 {
-    struct Case {
+    const struct {
         const char* what;
         mode_t mode;
-        uid_t owner;          // kStranger needs the superuser
-        const char* ownerVariable;
         const char* problem;  // in the message; null: accepted
+    } cases[] = {
+        {"private", 0700, nullptr},
+        {"others may read", 0755, nullptr},
+        {"everybody may write", 0777, "can be written by others (mode 0777)"},
+        {"the group may write", 0770, "can be written by others (mode 0770)"},
     };
-    const Case cases[] = {
-        {"own, private", 0700, ::geteuid(), nullptr, nullptr},
-        {"own, others may read", 0755, ::geteuid(), nullptr, nullptr},
-        {"own, everybody may write", 0777, ::geteuid(), nullptr, "can be written by others (mode 0777)"},
-        {"own, the group may write", 0770, ::geteuid(), nullptr, "can be written by others (mode 0770)"},
-        {"another user's", 0700, kStranger, nullptr, "belongs to uid 54321"},
-        {"the named server user's", 0755, kStranger, "54321", nullptr},
-        {"another user's, someone else named", 0755, kStranger, "54322", "belongs to uid 54321"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.owner != ::geteuid() && !IsSuperuser())
-            continue;
         TempPipeRoot root;
-        ScopedEnv owner(kPipeOwnerVariable, c.ownerVariable);
         ASSERT_TRUE(std::filesystem::create_directory(root.root()));
-        ASSERT_EQ(::chown(root.root().c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(::chmod(root.root().c_str(), c.mode), 0);
 
         const auto problem = PipeRootProblem(root.root());
@@ -129,6 +74,67 @@ TEST(PipeTrust, APipeRootOfAnotherUserOrWritableByOthersIsRefusedByBothSides)
     }
 }
 
+TEST(PipeTrust, APipeRootOfAnotherUserIsRefusedByBothSidesUnlessTheOwnerVariableNamesThem)
+{
+    WhereAStrangerCanBePlayed([] {
+        const std::string stranger = std::to_string(StrangerUid());
+        // The uid_t takes a number modulo 2^32: this one would be the stranger's.
+        const std::string wrapped = std::to_string(StrangerUid() + (std::uint64_t{1} << 32));
+        const struct {
+            const char* what;
+            std::string ownerVariable;  // empty: unset
+            std::vector<std::string> problem;  // in the message; empty: accepted
+        } cases[] = {
+            {"another user's", "", {"belongs to uid " + stranger}},
+            {"the named server user's", stranger, {}},
+            {"another user's, someone else named", std::to_string(StrangerUid() + 1), {"belongs to uid " + stranger}},
+            {"named by a number beyond the uids", wrapped,
+             {"belongs to uid " + stranger, kPipeOwnerVariable + std::string("=") + wrapped + " is no user id"}},
+            {"named as uid -1", "4294967295", {"belongs to uid " + stranger, "4294967295 is no user id"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempPipeRoot root;
+            ScopedEnv owner(kPipeOwnerVariable, c.ownerVariable.empty() ? nullptr : c.ownerVariable.c_str());
+            ASSERT_TRUE(std::filesystem::create_directory(root.root()));
+            ASSERT_EQ(::chmod(root.root().c_str(), 0755), 0);
+            const StrangersOwn theirs(root.root());
+
+            const auto problem = PipeRootProblem(root.root());
+            if (c.problem.empty()) {
+                EXPECT_FALSE(problem) << *problem;
+                EXPECT_EQ(OpenAndClose(kPipe), os2::ERROR_FILE_NOT_FOUND) << "taken, and nobody serves it";
+                continue;
+            }
+            ASSERT_TRUE(problem);
+            for (const std::string& part : c.problem)
+                EXPECT_NE(problem->find(part), std::string::npos) << *problem;
+            NamedPipeServer server;
+            EXPECT_EQ(server.Create(kPipe), os2::ERROR_ACCESS_DENIED);
+            EXPECT_FALSE(std::filesystem::exists(root.root() + "/TARVIK.CMD"));
+            EXPECT_EQ(OpenAndClose(kPipe), os2::ERROR_ACCESS_DENIED);
+        }
+    });
+}
+
+TEST(PipeTrust, AnOwnerNumberBeyondTheUidsTrustsNobody)
+{
+    // 4294972008 is 4712 + 2^32.
+    for (const char* number : {"4294972008", "4294967295", "99999999999999999999999"}) {
+        SCOPED_TRACE(number);
+        ScopedEnv owner(kPipeOwnerVariable, number);
+        EXPECT_FALSE(IsTrustedPipeOwner(4712));
+        EXPECT_FALSE(IsTrustedPipeOwner(static_cast<uid_t>(-1)));
+        const auto problem = PipeOwnerProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(*problem, std::string(kPipeOwnerVariable) + "=" + number +
+                                " is no user id (0 to 4294967294), so it trusts nobody");
+    }
+    ScopedEnv owner(kPipeOwnerVariable, "4294967294");
+    EXPECT_TRUE(IsTrustedPipeOwner(4294967294u));
+    EXPECT_FALSE(PipeOwnerProblem());
+}
+
 TEST(PipeTrust, SocketsAre0600WhateverTheUmaskAndARootWithATrailingSlashIs0700)
 {
     TempDir dir;
@@ -148,6 +154,9 @@ TEST(PipeTrust, SocketsAre0600WhateverTheUmaskAndARootWithATrailingSlashIs0700)
 
 TEST(PipeTrust, TheClientTalksOnlyToAServerOfATrustedUser)
 {
+    // The kernel gives every process of an ordinary user that user's uid, in any user namespace
+    // it makes, and the peer credentials carry that uid: a server of another uid needs the
+    // superuser to start it.
     if (!IsSuperuser())
         GTEST_SKIP() << "a server of another user needs the superuser to start";
     TempDir dir;
@@ -161,6 +170,15 @@ TEST(PipeTrust, TheClientTalksOnlyToAServerOfATrustedUser)
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("runs as uid 54321"), std::string::npos) << *problem;
     EXPECT_NE(problem->find(kPipeOwnerVariable), std::string::npos) << "the message says how to trust it";
+
+    {
+        // A number that the uid_t would wrap round to the server's names nobody.
+        ScopedEnv wrapped(kPipeOwnerVariable, "4295021617");
+        EXPECT_EQ(OpenAndClose(path), os2::ERROR_ACCESS_DENIED);
+        const auto refused = PipeTrustProblem(path);
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->find("4295021617 is no user id"), std::string::npos) << *refused;
+    }
 
     // The server's system account, named by the user.
     ScopedEnv owner(kPipeOwnerVariable, "54321");

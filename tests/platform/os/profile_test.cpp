@@ -3,6 +3,7 @@
 #include "support/file_size_limit.h"
 #include "support/plain_ini_reader.h"
 #include "support/scoped_env.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -320,29 +321,29 @@ TEST(Profile, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
 // save into a write over a file of ours. Links of our own or the superuser's are followed.
 TEST(Profile, AWriteFollowsOnlyLinksOfTheUserOrTheSuperuser)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a link to another user needs the superuser";
     TempDir dir;
-    WriteFileBytes(dir.file("victim"), "[A]\nk=precious\n");
-    std::filesystem::create_symlink(dir.file("victim"), dir.file("planted.ini"));
-    std::filesystem::create_symlink(dir.file("planted.ini"), dir.file("own.ini"));  // ours, onto theirs
-    const uid_t stranger = 54321;
-    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), stranger, stranger), 0);
+    WhereAStrangerCanBePlayed([&] {
+        WriteFileBytes(dir.file("victim"), "[A]\nk=precious\n");
+        const std::string planted = StrangersLinkTo(dir.path(), dir.file("victim"));
+        std::filesystem::create_symlink(planted, dir.file("own.ini"));  // ours, onto theirs
 
-    for (const char* path : {"planted.ini", "own.ini"}) {
-        SCOPED_TRACE(path);
-        OpenedProfile profile(dir.file(path));
-        ASSERT_NE(profile, 0u);
-        EXPECT_FALSE(PrfWriteProfileString(profile, "A", "k", "overwritten"));
-        EXPECT_EQ(QueryText(profile, "A", "k"), "precious") << "the failed write is dropped";
-    }
-    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=precious\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("planted.ini")));
+        for (const std::string& path : {planted, dir.file("own.ini")}) {
+            SCOPED_TRACE(path);
+            OpenedProfile profile(path);
+            ASSERT_NE(profile, 0u);
+            EXPECT_FALSE(PrfWriteProfileString(profile, "A", "k", "overwritten"));
+            EXPECT_EQ(QueryText(profile, "A", "k"), "precious") << "the failed write is dropped";
+        }
+        EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=precious\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(planted));
 
-    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), 0, 0), 0);
-    OpenedProfile profile(dir.file("own.ini"));
-    EXPECT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
-    EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=new\n");
+        if (StrangerPlayedBySuperuser()) {
+            ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0);
+            OpenedProfile profile(dir.file("own.ini"));
+            EXPECT_TRUE(PrfWriteProfileString(profile, "A", "k", "new"));
+            EXPECT_EQ(ReadFileBytes(dir.file("victim")), "[A]\nk=new\n");
+        }
+    });
 }
 
 TEST(Profile, ARewriteKeepsTheFilesMode)
@@ -362,19 +363,22 @@ TEST(Profile, ARewriteKeepsTheFilesMode)
 }
 
 // A write killed part-way leaves its temporary file; the next write removes what nobody holds
-// locked and leaves a file that a live writer holds, and anything not of the pattern.
+// locked and leaves a file that a live writer holds, and anything not of the pattern: the user's
+// own files beside the profile ("backup", "2024v1") are named like that too.
 TEST(Profile, AWriteRemovesTemporaryFilesThatKilledWritesLeft)
 {
     TempDir dir;
     const std::string path = dir.file("p.ini");
     WriteFileBytes(path, "[A]\nk=old\n");
-    const std::string abandoned[] = {".p.ini.Ab3xYz", ".p.ini.000000"};
-    const std::string kept[] = {".p.ini.Held00", ".p.ini.toolong1", ".q.ini.Ab3xYz", "p.ini.Ab3xYz", ".p.ini.Ab-xYz"};
+    const std::string abandoned[] = {".p.ini.tarvik-tmp-Ab3xYz", ".p.ini.tarvik-tmp-000000"};
+    const std::string kept[] = {".p.ini.tarvik-tmp-Held00", ".p.ini.tarvik-tmp-toolong", ".q.ini.tarvik-tmp-Ab3xYz",
+                                "p.ini.tarvik-tmp-Ab3xYz",  ".p.ini.tarvik-tmp-Ab-xYz", ".p.ini.backup",
+                                ".p.ini.2024v1",            ".p.ini.Ab3xYz"};
     for (const auto& name : abandoned)
         WriteFileBytes(dir.file(name), "[A]\nk=half");
     for (const auto& name : kept)
         WriteFileBytes(dir.file(name), "not ours to remove");
-    const int held = ::open(dir.file(".p.ini.Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open(dir.file(".p.ini.tarvik-tmp-Held00").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -608,6 +612,8 @@ TEST(SharedProfile, FallsBackToHomeWhenTheConfigVariableIsUnsetOrRelative)
     const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
     ASSERT_TRUE(PrfWriteProfileString(HINI_PROFILE, "TARVIKRM", "INIPath", "x"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(".config/tarvikrm/user-profile.ini")));
+    for (const char* made : {".config", ".config/tarvikrm"})
+        EXPECT_EQ(std::filesystem::status(dir.file(made)).permissions(), std::filesystem::perms::owner_all) << made;
 }
 
 }  // namespace

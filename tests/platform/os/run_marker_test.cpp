@@ -1,6 +1,7 @@
 #include "platform/os/run_marker.h"
 
 #include "support/scoped_env.h"
+#include "support/stranger.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -152,22 +153,31 @@ TEST_F(RunMarkerTest, AnUnsafeRootOrSomethingInTheWayRunsWithoutTheGuaranteeAndS
     }
 }
 
-// Another user: only root can play one here.
-TEST_F(RunMarkerTest, AnotherUsersRootOrListenerIsNotTrusted)
+TEST_F(RunMarkerTest, AnotherUsersRootIsNotTrusted)
+{
+    WhereAStrangerCanBePlayed([this] {
+        const std::string foreignRoot = runtime_.file("foreign");
+        fs::create_directory(foreignRoot);
+        fs::permissions(foreignRoot, fs::perms::owner_all);
+        const StrangersOwn theirs(foreignRoot);
+        RunMarker marker;
+        EXPECT_EQ(marker.OpenOrCreate(foreignRoot), RunMarkerStatus::unguarded);
+        EXPECT_NE(marker.Reason().find("gehört einem anderen Benutzer (uid " + std::to_string(StrangerUid()) + ")"),
+                  std::string::npos)
+            << marker.Reason();
+        EXPECT_EQ(marker.ListenSocket(), -1);
+    });
+}
+
+// A listener of another user in our own root (which only root could have put there). The kernel
+// gives every process of an ordinary user that user's uid, in any user namespace it makes, and
+// the peer credentials carry that uid: only the superuser can start one of another uid.
+TEST_F(RunMarkerTest, AnotherUsersListenerIsNotTrusted)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
+        GTEST_SKIP() << "a listener of another user needs the superuser to start";
     constexpr uid_t kNobody = 65534;
 
-    const std::string foreignRoot = runtime_.file("foreign");
-    fs::create_directory(foreignRoot);
-    fs::permissions(foreignRoot, fs::perms::owner_all);
-    ASSERT_EQ(::chown(foreignRoot.c_str(), kNobody, kNobody), 0);
-    RunMarker marker;
-    EXPECT_EQ(marker.OpenOrCreate(foreignRoot), RunMarkerStatus::unguarded);
-    EXPECT_NE(marker.Reason().find("anderen Benutzer"), std::string::npos) << marker.Reason();
-
-    // A listener of another user in our own root (which only root could have put there).
     fs::permissions(runtime_.path(), fs::perms::owner_all | fs::perms::others_exec);
     fs::create_directory(Root());
     fs::permissions(Root(), fs::perms::owner_all | fs::perms::others_all);

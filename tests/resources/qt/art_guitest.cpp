@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -56,16 +57,39 @@ double RelativeLuminance(QRgb rgb)
     return 0.2126 * Linear(qRed(rgb)) + 0.7152 * Linear(qGreen(rgb)) + 0.0722 * Linear(qBlue(rgb));
 }
 
-// The lamp's centre: the mean luminance of the middle 2 x 2 pixels.
-double CentreLuminance(const QImage& image)
+// The lamp's plain body colour: the mean luminance of the 2 x 2 pixels up right of the middle,
+// beside the state's mark and away from the highlight and the shaded side.
+double BodyLuminance(const QImage& image)
 {
     const int cx = image.width() / 2;
     const int cy = image.height() / 2;
     double sum = 0;
-    for (int y = cy - 1; y <= cy; ++y)
-        for (int x = cx - 1; x <= cx; ++x)
+    for (int y = cy - 3; y <= cy - 2; ++y)
+        for (int x = cx + 1; x <= cx + 2; ++x)
             sum += RelativeLuminance(image.pixel(x, y));
     return sum / 4;
+}
+
+// The pixels of the lamp's middle 6 x 6 that are far darker than its body: the state's mark.
+std::vector<bool> MarkShape(const QImage& image)
+{
+    const double body = BodyLuminance(image);
+    std::vector<bool> shape;
+    for (int y = image.height() / 2 - 3; y < image.height() / 2 + 3; ++y)
+        for (int x = image.width() / 2 - 3; x < image.width() / 2 + 3; ++x)
+            shape.push_back(RelativeLuminance(image.pixel(x, y)) < body * 0.2);
+    return shape;
+}
+
+// How many pixels of the middle one mark covers and the other does not.
+int MarkDifference(const QImage& a, const QImage& b)
+{
+    const std::vector<bool> one = MarkShape(a);
+    const std::vector<bool> other = MarkShape(b);
+    int differing = 0;
+    for (std::size_t i = 0; i < one.size(); ++i)
+        differing += one[i] != other[i] ? 1 : 0;
+    return differing;
 }
 
 double ContrastRatio(double brighter, double darker) { return (brighter + 0.05) / (darker + 0.05); }
@@ -158,8 +182,9 @@ TEST(Art, IdenticalIconsShowTheSamePictureAndIconOneIsBitmapOneWithoutBackground
 }
 
 // Lamps must be told apart by brightness alone (for people who do not see red and green well):
-// green brightest, then yellow, then red, the unlit lamp darkest, each a clear step from the next.
-TEST(Art, LampStatesDifferInBrightnessAndShowAHighlight)
+// green brightest, then yellow, then red, the unlit lamp darkest, each a clear step from the next;
+// and by their marks: a plus, a dot and a minus each cover other pixels of the middle.
+TEST(Art, LampStatesDifferInBrightnessAndMarkAndShowAHighlight)
 {
     struct Lamp {
         const char* name;
@@ -179,9 +204,12 @@ TEST(Art, LampStatesDifferInBrightnessAndShowAHighlight)
         for (std::size_t i = 0; i < lamps.size(); ++i) {
             SCOPED_TRACE(lamps[i].name);
             const QImage& image = lamps[i].image;
-            const double centre = CentreLuminance(image);
+            const double centre = BodyLuminance(image);
             if (i + 1 < lamps.size()) {
-                EXPECT_GE(ContrastRatio(centre, CentreLuminance(lamps[i + 1].image)), kMinimumStep);
+                EXPECT_GE(ContrastRatio(centre, BodyLuminance(lamps[i + 1].image)), kMinimumStep);
+                if (lamps[i + 1].name != std::string("LED unlit")) {
+                    EXPECT_GE(MarkDifference(image, lamps[i + 1].image), 8);
+                }
             }
             double brightest = 0;
             for (int y = 0; y < image.height() / 2; ++y)
@@ -208,6 +236,84 @@ TEST(Art, UnknownIdsGiveNothing)
     for (ResourceId id : {0, 5, 258, 277, 0xFFFF}) {
         EXPECT_TRUE(LoadIcon(id).isNull()) << id;
         EXPECT_TRUE(IconImages(id).empty()) << id;
+    }
+}
+
+// BodyLuminance of a lamp drawn at twice the pixels: the same place, twice as far from the middle.
+double BodyLuminanceAt2x(const QImage& image)
+{
+    const int cx = image.width() / 2;
+    const int cy = image.height() / 2;
+    double sum = 0;
+    for (int y = cy - 6; y <= cy - 3; ++y)
+        for (int x = cx + 2; x <= cx + 5; ++x)
+            sum += RelativeLuminance(image.pixel(x, y));
+    return sum / 16;
+}
+
+// Whether every 2 x 2 block of the picture is of one colour: a picture merely blown up.
+bool MerelyDoubled(const QImage& image)
+{
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                return false;
+        }
+    return true;
+}
+
+// For screens of twice the density every picture is there with twice the pixels each way, the
+// same picture: the lamps drawn anew with finer edges, their states as far apart as at 1x.
+TEST(Art, EveryPictureIsDrawnAtTwiceThePixelsToo)
+{
+    for (const ResourceId id : BitmapIds()) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        const ArtImage* plain = FindBitmapImage(id);
+        const ArtImage* twice = FindBitmapImage(id, 2);
+        ASSERT_TRUE(plain && twice);
+        EXPECT_EQ(twice->width, 2 * plain->width);
+        EXPECT_EQ(twice->height, 2 * plain->height);
+        const QPixmap pixmap = LoadBitmapAt(id, 2);
+        EXPECT_EQ(pixmap.size(), QSize(twice->width, twice->height));
+        EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+        EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(plain->width, plain->height));
+        EXPECT_EQ(CountAlpha(Argb(pixmap)).clear, 0) << "a bitmap is opaque";
+        EXPECT_LE(OpaqueColourCount(Argb(pixmap)), 16);
+    }
+    for (const ResourceId id : IconIds()) {
+        SCOPED_TRACE("icon " + std::to_string(id));
+        const auto plain = IconImages(id);
+        const auto twice = IconImages(id, 2);
+        ASSERT_EQ(twice.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(twice[i].width, 2 * plain[i].width);
+            EXPECT_EQ(QPixmap(twice[i].xpm).size(), QSize(twice[i].width, twice[i].height));
+        }
+    }
+    const std::vector<QImage> leds = {Argb(LoadBitmapAt(2, 2)), Argb(LoadBitmapAt(3, 2)), Argb(LoadBitmapAt(4, 2)),
+                                      Argb(LoadBitmapAt(5, 2))};
+    for (std::size_t i = 0; i < leds.size(); ++i) {
+        EXPECT_FALSE(MerelyDoubled(leds[i])) << "LED " << i << " is the 1x picture blown up";
+        if (i + 1 < leds.size()) {
+            EXPECT_GE(ContrastRatio(BodyLuminanceAt2x(leds[i]), BodyLuminanceAt2x(leds[i + 1])), 1.5) << "LED " << i;
+        }
+    }
+}
+
+// The pictures follow the screens: at QT_SCALE_FACTOR=2 (a run of its own, tests/CMakeLists.txt)
+// the bitmaps and icons are those drawn at twice the pixels, of the same logical size.
+TEST(ArtAtScreenScale, BitmapsAndIconsAreThoseOfTheScreensDensity)
+{
+    const int scale = ArtScaleForScreens();
+    const QPixmap led = LoadBitmap(2);
+    EXPECT_EQ(led.devicePixelRatio(), scale);
+    EXPECT_EQ(led.deviceIndependentSize().toSize(), QSize(14, 14));
+    EXPECT_EQ(led.toImage(), LoadBitmapAt(2, scale).toImage());
+    const QPixmap row = LoadIcon(4).pixmap(16, 16);
+    EXPECT_EQ(row.size(), QSize(16, 16) * scale);
+    if (scale == 2) {
+        EXPECT_FALSE(MerelyDoubled(Argb(row)));
     }
 }
 
