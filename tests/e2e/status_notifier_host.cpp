@@ -12,7 +12,6 @@
 //   status_notifier_host menu SERVICE    the item's menu after it was opened as a host opens it,
 //                                        one item a line, indented by two blanks a level, with
 //                                        " (disabled)" after an item that cannot be chosen
-//   status_notifier_host click SERVICE LABEL  chooses the item of that label (submenus included)
 //
 // The session bus is DBUS_SESSION_BUS_ADDRESS. Exit status 0, 1 when the bus or the item did not
 // answer, 2 for a wrong command line.
@@ -236,17 +235,6 @@ void Print(const MenuItem& item, int depth)
     }
 }
 
-const MenuItem* FindLabel(const MenuItem& item, const QString& label)
-{
-    for (const MenuItem& child : item.children) {
-        if (child.properties.value(Latin("label")).toString() == label)
-            return &child;
-        if (const MenuItem* found = FindLabel(child, label))
-            return found;
-    }
-    return nullptr;
-}
-
 std::optional<MenuItem> OpenedMenu(const QString& service, QString& path)
 {
     path = Property(service, Latin("/StatusNotifierItem"), Latin(kItemInterface), Latin("Menu"))
@@ -275,18 +263,6 @@ int Menu(const QString& service)
     return 0;
 }
 
-int Click(const QString& service, const QString& label)
-{
-    QString path;
-    const std::optional<MenuItem> root = OpenedMenu(service, path);
-    const MenuItem* item = root ? FindLabel(*root, label) : nullptr;
-    if (!item)
-        return 1;
-    const QDBusMessage reply = Call(service, path, Latin(kMenuInterface), Latin("Event"),
-                                    {item->id, Latin("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
-    return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,8 +278,6 @@ int main(int argc, char** argv)
         return ToolTip(arguments.at(2));
     if (command == Latin("menu") && arguments.size() == 3)
         return Menu(arguments.at(2));
-    if (command == Latin("click") && arguments.size() == 4)
-        return Click(arguments.at(2), arguments.at(3));
-    std::fprintf(stderr, "usage: status_notifier_host watch FILE | tooltip SERVICE | menu SERVICE | click SERVICE LABEL\n");
+    std::fprintf(stderr, "usage: status_notifier_host watch FILE | tooltip SERVICE | menu SERVICE\n");
     return 2;
 }
