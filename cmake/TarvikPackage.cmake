@@ -16,7 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tarvikrm.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The dialogs are laid out for the Helvetica that this font package gives fontconfig.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-urw-base35)
+# qt6-translations-l10n has the translations of Qt's own dialogs and buttons (docs/translations.md).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, qt6-translations-l10n")
 # The long description; CPack puts the summary in front and turns the empty line into " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvik Remote Monitor (tarvikrm) watches and steers a Tarvik ISDN dial-up
 server on the same machine through its command pipe. One small window shows

@@ -1,5 +1,7 @@
 #include "app/display_choice.h"
 
+#include "platform/os/ui_text.h"
+
 #include <cstdlib>
 
 namespace {
@@ -25,5 +27,5 @@ std::optional<std::string> MissingDisplayReason(const DisplayEnvironment& enviro
     // A platform the user chose (offscreen, vnc, ...) needs no display; Qt tells if it fails.
     if (IsSet(environment.qtPlatform) || IsSet(environment.x11Display) || IsSet(environment.waylandDisplay))
         return std::nullopt;
-    return "kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt";
+    return UiText("DisplayChoice", "kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
 }

@@ -1,5 +1,7 @@
 #include "app/program_info.h"
 
+#include "platform/os/ui_text.h"
+
 #include <cstring>
 
 #ifndef TARVIK_VERSION
@@ -21,7 +23,7 @@ std::string VersionText() { return std::string("tarvikrm ") + TARVIK_VERSION + "
 
 std::string UsageText()
 {
-    return R"(Aufruf: tarvikrm [/PIPE:NAME] [/ICONIFY] [--screenshot DATEI [--screenshot-after SEKUNDEN]]
+    return UiText("ProgramInfo", R"(Aufruf: tarvikrm [/PIPE:NAME] [/ICONIFY] [--screenshot DATEI [--screenshot-after SEKUNDEN]]
        tarvikrm --help | --version
 
 Tarvik Remote Monitor: zeigt die Verbindungen und B-Kanäle des ISDN-Einwahlservers und
@@ -72,5 +74,5 @@ wird X11 genommen, solange QT_QPA_PLATFORM nicht gesetzt ist.
 
 Exit-Status: 0 nach dem Beenden, wenn schon ein Monitor läuft oder der Pfad-Dialog abgebrochen
 wurde; 1, wenn das Fenstersystem nicht startet oder das Fenster nicht angelegt werden kann.
-)";
+)");
 }

@@ -2,15 +2,23 @@
 
 #include "pipe/capi_texts.h"
 #include "platform/os/code_page.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
+// The file's titles are German in any language, so that a log reads the same for everyone; the
+// call log window shows them translated (kCallLogTitleContext).
 const char* const kHeader[kCallLogFieldCount] = {
-    "Beginn",    "Ende",        "Name",   "Nummer",      "Protokoll", "B-Kanal", "Dauer (s)",
-    "kB empfangen", "kB gesendet", "Kosten", "CAPI-Status", "CAPI-Text", "Vermerk",
+    UI_TEXT_NOOP("CallLogFile", "Beginn"),       UI_TEXT_NOOP("CallLogFile", "Ende"),
+    UI_TEXT_NOOP("CallLogFile", "Name"),         UI_TEXT_NOOP("CallLogFile", "Nummer"),
+    UI_TEXT_NOOP("CallLogFile", "Protokoll"),    UI_TEXT_NOOP("CallLogFile", "B-Kanal"),
+    UI_TEXT_NOOP("CallLogFile", "Dauer (s)"),    UI_TEXT_NOOP("CallLogFile", "kB empfangen"),
+    UI_TEXT_NOOP("CallLogFile", "kB gesendet"),  UI_TEXT_NOOP("CallLogFile", "Kosten"),
+    UI_TEXT_NOOP("CallLogFile", "CAPI-Status"),  UI_TEXT_NOOP("CallLogFile", "CAPI-Text"),
+    UI_TEXT_NOOP("CallLogFile", "Vermerk"),
 };
 
 // The first characters that make a spreadsheet read a cell as a formula.
@@ -130,7 +138,10 @@ std::string FieldForFile(CallLogField field, std::string_view text)
 {
     if (!StartsLikeFormula(text) || (IsNumberColumn(field) && IsWholeNumber(text)))
         return std::string(text);
-    return "'" + std::string(text);
+    // Built piece by piece: GCC 12 at -O3 takes "'" + a string for an overlapping copy.
+    std::string kept(1, '\'');
+    kept += text;
+    return kept;
 }
 
 std::string FieldFromFile(std::string_view cell)

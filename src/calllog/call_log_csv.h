@@ -36,6 +36,8 @@ using CallLogLine = std::array<std::string, kCallLogFieldCount>;
 
 // The header's fields (the columns' titles) and the header line, CR LF included.
 const CallLogLine& CallLogTitles();
+// The context the titles are translated under where a window shows them (platform/os/ui_text.h).
+inline constexpr const char* kCallLogTitleContext = "CallLogFile";
 const std::string& CallLogHeader();
 
 // A text from the server (code page 850) as the log writes it: UTF-8 without line ends. Whoever

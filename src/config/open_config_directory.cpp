@@ -1,6 +1,7 @@
 #include "config/open_config_directory.h"
 
 #include "platform/os/careful_file.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 
@@ -9,9 +10,10 @@ std::string OpenConfigDirectoryNotice(const std::string& configFilePath)
     const std::string directory = ParentDirectory(configFilePath);
     if (!OthersCanWriteDirectory(directory))
         return {};
-    return "andere Benutzer dürfen in " + directory +
-           " schreiben und können dort die Konfiguration ändern, auch wohin das Verbindungsprotokoll "
-           "geht ([Log] File)";
+    return FillIn(UiText("OpenConfigDirectory", "andere Benutzer dürfen in %1 schreiben und können dort die "
+                                                "Konfiguration ändern, auch wohin das Verbindungsprotokoll "
+                                                "geht ([Log] File)"),
+                  {directory});
 }
 
 void SayWhenOthersCanChangeConfiguration(const std::string& configFilePath)

@@ -1,5 +1,7 @@
 #include "config/save_result.h"
 
+#include "platform/os/ui_text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,5 +14,7 @@ void SayWhenNotSaved(const SaveResult& result, const char* what, const std::stri
 {
     if (result)
         return;
-    std::fprintf(stderr, "tarvikrm: kann %s nicht speichern: %s: %s\n", what, path.c_str(), result.Reason().c_str());
+    const std::string line = FillIn(UiText("SaveResult", "kann %1 nicht speichern: %2: %3"),
+                                    {TranslatedUiText("SaveResult", what), path, result.Reason()});
+    std::fprintf(stderr, "tarvikrm: %s\n", line.c_str());
 }

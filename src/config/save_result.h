@@ -29,5 +29,6 @@ private:
 // For the end of the program, where no window is left to say it: a save that failed is said in
 // one line on standard error, naming what was not saved, the file and the reason, e.g.
 //   tarvikrm: kann die Konfiguration nicht speichern: /home/u/tarvikrm.INI: No space left on device
-// what is the German noun phrase ("die Konfiguration"). A save that succeeded says nothing.
+// what is the German noun phrase, marked UI_TEXT_NOOP("SaveResult", "die Konfiguration") and said
+// in the user's language (platform/os/ui_text.h). A save that succeeded says nothing.
 void SayWhenNotSaved(const SaveResult& result, const char* what, const std::string& path);

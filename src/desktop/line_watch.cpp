@@ -60,11 +60,16 @@ void LineWatch::CostStep(CostLimitStep step, const std::vector<ConnectionRecord>
         return;
     std::string body = CostFiguresText(figures);
     if (!users.empty()) {
-        body += "\n" + StringText(string_id::kAutodialSwitchedOffFor);
-        for (std::size_t i = 0; i < users.size(); ++i)
-            body += (i == 0 ? " " : ", ") + Cp850ToUtf8ForDisplay(users[i]);
+        // Appended piece by piece: GCC 12 at -O3 takes "\n" + a string for an overlapping copy.
+        body += '\n';
+        body += StringText(string_id::kAutodialSwitchedOffFor);
+        for (std::size_t i = 0; i < users.size(); ++i) {
+            body += i == 0 ? " " : ", ";
+            body += Cp850ToUtf8ForDisplay(users[i]);
+        }
     }
-    body += "\n" + StringText(string_id::kConnectionsStay);
+    body += '\n';
+    body += StringText(string_id::kConnectionsStay);
     Tell({NoticeKind::costLimitReached, StringText(string_id::kCostLimitReached), std::move(body)}, now);
 }
 

@@ -1,6 +1,7 @@
 #include "monitor/monitor_commands.h"
 
 #include "platform/os/code_page.h"
+#include "resources/menu_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -36,13 +37,16 @@ constexpr std::array<std::pair<ResourceId, ResourceId>, 24> kPopupToMenuBar{{
     {kPopupTrafficHistory, kTrafficHistory},
 }};
 
+// Names are the server's code page 850 bytes; the menu texts are UTF-8, with "~" marking the
+// mnemonic, which a name does not move.
+std::string MenuName(const ConnectionRecord& row) { return LiteralMenuText(Cp850ToUtf8ForDisplay(row.name)); }
+
 // The dial and hang-up items: texts with the selected row's name, dial for a row that is not
 // connected, hang up for one that is; without a row both are disabled and the name is empty.
 void AddConnectionItems(std::vector<MenuItemState>& items, ResourceId dialId, ResourceId hangUpId,
                         const ConnectionRecord* row)
 {
-    // Names are the server's code page 850 bytes; the menu texts are UTF-8.
-    const std::string name = row ? Cp850ToUtf8ForDisplay(row->name) : std::string();
+    const std::string name = row ? MenuName(*row) : std::string();
     const bool connected = row && IsConnected(*row);
     items.push_back({dialId, LoadStringFormatted(string_id::kDialItem, name.c_str()), row && !connected, std::nullopt});
     items.push_back({hangUpId, LoadStringFormatted(string_id::kHangUpItem, name.c_str()), connected, std::nullopt});
@@ -113,7 +117,7 @@ std::vector<UserCommands> TrayUserCommands(const std::vector<ConnectionRecord>& 
     for (const ConnectionRecord& row : rows) {
         if (std::any_of(commands.begin(), commands.end(), [&](const UserCommands& c) { return c.name == row.name; }))
             continue;
-        const std::string name = Cp850ToUtf8ForDisplay(row.name);
+        const std::string name = MenuName(row);
         const bool connected = IsConnected(row);
         commands.push_back({row.name, withoutShortcut(LoadStringFormatted(string_id::kDialItem, name.c_str())),
                             withoutShortcut(LoadStringFormatted(string_id::kHangUpItem, name.c_str())), !connected,

@@ -1,6 +1,7 @@
 #include "pipe/capi_texts.h"
 
 #include "platform/os/program_path.h"
+#include "platform/os/ui_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +57,15 @@ std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes)
 
 std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath)
 {
-    std::vector<std::string> candidates{kErrorTextFileName};
+    // In each place the file of the user's language first, then the German one.
+    const std::vector<std::string> names = UiFileNames(kErrorTextFileName);
+    std::vector<std::string> candidates = names;
     const std::string directory = DirectoryOfPath(programPath);
     for (const std::string& place : {directory, InstalledDataDirectory(directory)}) {
-        if (!place.empty())
-            candidates.push_back(place + kErrorTextFileName);
+        if (place.empty())
+            continue;
+        for (const std::string& name : names)
+            candidates.push_back(place + name);
     }
     return candidates;
 }

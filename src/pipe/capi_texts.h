@@ -24,7 +24,8 @@ std::string CapiTextFromBytes(std::int32_t code, const std::string& bytes);
 
 // Where "TARVIKRM.ERR" is looked for, first place first: the current directory, the directory of
 // programPath (the program file's full path; empty: neither this nor the next) and the data
-// directory installed beside it (InstalledDataDirectory).
+// directory installed beside it (InstalledDataDirectory); in each place the file of the user's
+// language first, "TARVIKRM-en.ERR" in English (UiFileNames, platform/os/ui_text.h).
 std::vector<std::string> ErrorTextFileCandidates(const std::string& programPath);
 
 // How the file is taken at each of those places: the current directory may be anybody's, so it

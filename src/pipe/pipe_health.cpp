@@ -1,5 +1,7 @@
 #include "pipe/pipe_health.h"
 
+#include "platform/os/ui_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -50,7 +52,7 @@ std::optional<PipeHealth::Clock::duration> PipeHealth::LastGoodReplyAge(Clock::t
 
 namespace {
 
-// "0,42 ms", "1,3 s": a decimal comma, as the window's German.
+// "0,42 ms", "1,3 s": a decimal comma in German, a point in English.
 std::string DurationText(std::optional<PipeHealth::Clock::duration> duration)
 {
     if (!duration)
@@ -64,7 +66,8 @@ std::string DurationText(std::optional<PipeHealth::Clock::duration> duration)
     else
         std::snprintf(text, sizeof text, "%.1f s", ms / 1000);
     std::string result = text;
-    std::replace(result.begin(), result.end(), '.', ',');
+    if (CurrentUiLanguage() == UiLanguage::german)
+        std::replace(result.begin(), result.end(), '.', ',');
     return result;
 }
 
@@ -84,16 +87,20 @@ std::string WallTimeText(std::int64_t t)
 std::string PipeHealthText(const PipeHealth& health, std::string_view pipeName, std::string_view socketPath,
                            PipeHealth::Clock::time_point now)
 {
-    std::string text;
-    text += "Pipe: " + std::string(pipeName) + "\n";
-    text += "Socket: " + (socketPath.empty() ? std::string("–") : std::string(socketPath)) + "\n";
-    text += "Verbunden seit: " +
-            (health.ConnectedSince() ? WallTimeText(*health.ConnectedSince()) : std::string("nicht verbunden")) + "\n";
-    text += "Letzte Antwortzeit: " + DurationText(health.LastRoundTrip()) + "\n";
-    text += "Langsamste Antwort der letzten Minute: " + DurationText(health.SlowestRecently(now)) + "\n";
-    text += "Fehlgeschlagene Anfragen seit Start: " + std::to_string(health.FailedRequests()) + "\n";
-    text += "Neue Verbindungen seit Start: " + std::to_string(health.Reconnections()) + "\n";
+    const std::string connectedSince = health.ConnectedSince() ? WallTimeText(*health.ConnectedSince())
+                                                               : UiText("PipeHealth", "nicht verbunden");
     const auto age = health.LastGoodReplyAge(now);
-    text += "Letzte gute Antwort: " + (age ? "vor " + DurationText(age) : std::string("noch keine"));
-    return text;
+    const std::string lastGood = age ? FillIn(UiText("PipeHealth", "vor %1"), {DurationText(age)})
+                                     : UiText("PipeHealth", "noch keine");
+    return FillIn(UiText("PipeHealth", "Pipe: %1\n"
+                                       "Socket: %2\n"
+                                       "Verbunden seit: %3\n"
+                                       "Letzte Antwortzeit: %4\n"
+                                       "Langsamste Antwort der letzten Minute: %5\n"
+                                       "Fehlgeschlagene Anfragen seit Start: %6\n"
+                                       "Neue Verbindungen seit Start: %7\n"
+                                       "Letzte gute Antwort: %8"),
+                  {pipeName, socketPath.empty() ? std::string_view("–") : socketPath, connectedSince,
+                   DurationText(health.LastRoundTrip()), DurationText(health.SlowestRecently(now)),
+                   std::to_string(health.FailedRequests()), std::to_string(health.Reconnections()), lastGood});
 }

@@ -1,3 +1,4 @@
+#include "platform/os/ui_text.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -9,97 +10,97 @@ constexpr MenuItemTemplate kSeparator{};
 
 // ---- menu 256: the monitor window's menu bar -----------------------------------------------
 const MenuItemTemplate kFileItems[] = {
-    {command_id::kQuit, "~Beenden\tStrg+X", {}},
+    {command_id::kQuit, UI_TEXT_NOOP("MenuTable", "~Beenden\tStrg+X"), {}},
 };
 
 const MenuItemTemplate kConnectionItems[] = {
-    {command_id::kDial, "<> an~wählen\tStrg+D", {}},
-    {command_id::kHangUp, "<> auf~legen\tStrg+H", {}},
+    {command_id::kDial, UI_TEXT_NOOP("MenuTable", "<> an~wählen\tStrg+D"), {}},
+    {command_id::kHangUp, UI_TEXT_NOOP("MenuTable", "<> auf~legen\tStrg+H"), {}},
     kSeparator,
-    {command_id::kPipeName, "~TARVIK Pipe...", {}},
+    {command_id::kPipeName, UI_TEXT_NOOP("MenuTable", "~TARVIK Pipe..."), {}},
 };
 
 const MenuItemTemplate kDisplayItems[] = {
-    {command_id::kColumnTitles, "~Titelzeile", {}},
+    {command_id::kColumnTitles, UI_TEXT_NOOP("MenuTable", "~Titelzeile"), {}},
     kSeparator,
-    {command_id::kShowStatus, "~Status", {}},
-    {command_id::kShowNumber, "Ruf~nummer", {}},
-    {command_id::kShowProtocol, "Pr~otokoll", {}},
-    {command_id::kShowChannel, "~Kanal", {}},
-    {command_id::kShowRxKB, "~RxKB", {}},
-    {command_id::kShowTxKB, "~TxKB", {}},
-    {command_id::kShowRxPackets, "R~xP", {}},
-    {command_id::kShowTxPackets, "Tx~P", {}},
-    {command_id::kShowDuration, "~Dauer", {}},
-    {command_id::kShowRate, "~B/s", {}},
-    {command_id::kShowCosts, "~Kosten", {}},
-    {command_id::kShowCapiStatus, "~CAPI-Status", {}},
+    {command_id::kShowStatus, UI_TEXT_NOOP("MenuTable", "~Status"), {}},
+    {command_id::kShowNumber, UI_TEXT_NOOP("MenuTable", "Ruf~nummer"), {}},
+    {command_id::kShowProtocol, UI_TEXT_NOOP("MenuTable", "Pr~otokoll"), {}},
+    {command_id::kShowChannel, UI_TEXT_NOOP("MenuTable", "~Kanal"), {}},
+    {command_id::kShowRxKB, UI_TEXT_NOOP("MenuTable", "~RxKB"), {}},
+    {command_id::kShowTxKB, UI_TEXT_NOOP("MenuTable", "~TxKB"), {}},
+    {command_id::kShowRxPackets, UI_TEXT_NOOP("MenuTable", "R~xP"), {}},
+    {command_id::kShowTxPackets, UI_TEXT_NOOP("MenuTable", "Tx~P"), {}},
+    {command_id::kShowDuration, UI_TEXT_NOOP("MenuTable", "~Dauer"), {}},
+    {command_id::kShowRate, UI_TEXT_NOOP("MenuTable", "~B/s"), {}},
+    {command_id::kShowCosts, UI_TEXT_NOOP("MenuTable", "~Kosten"), {}},
+    {command_id::kShowCapiStatus, UI_TEXT_NOOP("MenuTable", "~CAPI-Status"), {}},
 };
 
 const MenuItemTemplate kWindowItems[] = {
-    {command_id::kColumnsMenu, "~Anzeige", kDisplayItems},
-    {command_id::kAlwaysOnTop, "Immer im ~Vordergrund", {}},
+    {command_id::kColumnsMenu, UI_TEXT_NOOP("MenuTable", "~Anzeige"), kDisplayItems},
+    {command_id::kAlwaysOnTop, UI_TEXT_NOOP("MenuTable", "Immer im ~Vordergrund"), {}},
     kSeparator,
-    {command_id::kCallLog, "Verbindungs~protokoll", {}},
-    {command_id::kTrafficHistory, "Ve~rlauf", {}},
-    {command_id::kExtraSettings, "~Einstellungen...", {}},
+    {command_id::kCallLog, UI_TEXT_NOOP("MenuTable", "Verbindungs~protokoll"), {}},
+    {command_id::kTrafficHistory, UI_TEXT_NOOP("MenuTable", "Ve~rlauf"), {}},
+    {command_id::kExtraSettings, UI_TEXT_NOOP("MenuTable", "~Einstellungen..."), {}},
 };
 
 const MenuItemTemplate kHelpItems[] = {
-    {command_id::kHelpIndex, "Hilfe~index", {}},
-    {command_id::kExtendedHelp, "~Erweiterte Hilfe", {}},
-    {command_id::kHelpOnHelp, "Hilfe über ~Hilfefunktion", {}},
-    {command_id::kKeysHelp, "Hilfe für ~Tasten", {}},
+    {command_id::kHelpIndex, UI_TEXT_NOOP("MenuTable", "Hilfe~index"), {}},
+    {command_id::kExtendedHelp, UI_TEXT_NOOP("MenuTable", "~Erweiterte Hilfe"), {}},
+    {command_id::kHelpOnHelp, UI_TEXT_NOOP("MenuTable", "Hilfe über ~Hilfefunktion"), {}},
+    {command_id::kKeysHelp, UI_TEXT_NOOP("MenuTable", "Hilfe für ~Tasten"), {}},
     kSeparator,
-    {command_id::kProductInfo, "~Produktinformation", {}},
+    {command_id::kProductInfo, UI_TEXT_NOOP("MenuTable", "~Produktinformation"), {}},
 };
 
 const MenuItemTemplate kMenuBarItems[] = {
-    {command_id::kFileMenu, "~Datei", kFileItems},
-    {command_id::kConnectionMenu, "~Verbindung", kConnectionItems},
-    {command_id::kWindowMenu, "~Fenster", kWindowItems},
-    {command_id::kHelpMenu, "~Hilfe", kHelpItems},
+    {command_id::kFileMenu, UI_TEXT_NOOP("MenuTable", "~Datei"), kFileItems},
+    {command_id::kConnectionMenu, UI_TEXT_NOOP("MenuTable", "~Verbindung"), kConnectionItems},
+    {command_id::kWindowMenu, UI_TEXT_NOOP("MenuTable", "~Fenster"), kWindowItems},
+    {command_id::kHelpMenu, UI_TEXT_NOOP("MenuTable", "~Hilfe"), kHelpItems},
 };
 
 // ---- menu 258: the connection list's pop-up menu --------------------------------------------
 const MenuItemTemplate kPopupDisplayItems[] = {
-    {command_id::kPopupColumnTitles, "~Titelzeile", {}},
+    {command_id::kPopupColumnTitles, UI_TEXT_NOOP("MenuTable", "~Titelzeile"), {}},
     kSeparator,
-    {command_id::kPopupFirstColumn, "~Status", {}},
-    {command_id::kPopupFirstColumn + 1, "Ruf~nummer", {}},
-    {command_id::kPopupFirstColumn + 2, "Pr~otokoll", {}},
-    {command_id::kPopupFirstColumn + 3, "~Kanal", {}},
-    {command_id::kPopupFirstColumn + 4, "~RxKB", {}},
-    {command_id::kPopupFirstColumn + 5, "~TxKB", {}},
-    {command_id::kPopupFirstColumn + 6, "R~xP", {}},
-    {command_id::kPopupFirstColumn + 7, "Tx~P", {}},
-    {command_id::kPopupFirstColumn + 8, "~Dauer", {}},
-    {command_id::kPopupFirstColumn + 9, "~B/s", {}},
-    {command_id::kPopupFirstColumn + 10, "~Kosten", {}},
-    {command_id::kPopupLastColumn, "~CAPI-Status", {}},
+    {command_id::kPopupFirstColumn, UI_TEXT_NOOP("MenuTable", "~Status"), {}},
+    {command_id::kPopupFirstColumn + 1, UI_TEXT_NOOP("MenuTable", "Ruf~nummer"), {}},
+    {command_id::kPopupFirstColumn + 2, UI_TEXT_NOOP("MenuTable", "Pr~otokoll"), {}},
+    {command_id::kPopupFirstColumn + 3, UI_TEXT_NOOP("MenuTable", "~Kanal"), {}},
+    {command_id::kPopupFirstColumn + 4, UI_TEXT_NOOP("MenuTable", "~RxKB"), {}},
+    {command_id::kPopupFirstColumn + 5, UI_TEXT_NOOP("MenuTable", "~TxKB"), {}},
+    {command_id::kPopupFirstColumn + 6, UI_TEXT_NOOP("MenuTable", "R~xP"), {}},
+    {command_id::kPopupFirstColumn + 7, UI_TEXT_NOOP("MenuTable", "Tx~P"), {}},
+    {command_id::kPopupFirstColumn + 8, UI_TEXT_NOOP("MenuTable", "~Dauer"), {}},
+    {command_id::kPopupFirstColumn + 9, UI_TEXT_NOOP("MenuTable", "~B/s"), {}},
+    {command_id::kPopupFirstColumn + 10, UI_TEXT_NOOP("MenuTable", "~Kosten"), {}},
+    {command_id::kPopupLastColumn, UI_TEXT_NOOP("MenuTable", "~CAPI-Status"), {}},
 };
 
 const MenuItemTemplate kPopupHelpItems[] = {
-    {command_id::kPopupHelpIndex, "Hilfe~index", {}},
-    {command_id::kPopupExtendedHelp, "~Erweiterte Hilfe", {}},
-    {command_id::kPopupHelpOnHelp, "Hilfe über ~Hilfefunktion", {}},
-    {command_id::kPopupKeysHelp, "Hilfe für ~Tasten", {}},
+    {command_id::kPopupHelpIndex, UI_TEXT_NOOP("MenuTable", "Hilfe~index"), {}},
+    {command_id::kPopupExtendedHelp, UI_TEXT_NOOP("MenuTable", "~Erweiterte Hilfe"), {}},
+    {command_id::kPopupHelpOnHelp, UI_TEXT_NOOP("MenuTable", "Hilfe über ~Hilfefunktion"), {}},
+    {command_id::kPopupKeysHelp, UI_TEXT_NOOP("MenuTable", "Hilfe für ~Tasten"), {}},
     kSeparator,
-    {command_id::kPopupProductInfo, "~Produktinformation", {}},
+    {command_id::kPopupProductInfo, UI_TEXT_NOOP("MenuTable", "~Produktinformation"), {}},
 };
 
 const MenuItemTemplate kPopupItems[] = {
-    {command_id::kPopupDial, "<> an~wählen\tStrg+D", {}},
-    {command_id::kPopupHangUp, "<> auf~legen\tStrg+H", {}},
+    {command_id::kPopupDial, UI_TEXT_NOOP("MenuTable", "<> an~wählen\tStrg+D"), {}},
+    {command_id::kPopupHangUp, UI_TEXT_NOOP("MenuTable", "<> auf~legen\tStrg+H"), {}},
     kSeparator,
-    {command_id::kPopupColumnsMenu, "~Anzeige", kPopupDisplayItems},
-    {command_id::kPopupAlwaysOnTop, "Immer im ~Vordergrund", {}},
-    {command_id::kPopupCallLog, "Verbindungs~protokoll", {}},
-    {command_id::kPopupTrafficHistory, "Ve~rlauf", {}},
+    {command_id::kPopupColumnsMenu, UI_TEXT_NOOP("MenuTable", "~Anzeige"), kPopupDisplayItems},
+    {command_id::kPopupAlwaysOnTop, UI_TEXT_NOOP("MenuTable", "Immer im ~Vordergrund"), {}},
+    {command_id::kPopupCallLog, UI_TEXT_NOOP("MenuTable", "Verbindungs~protokoll"), {}},
+    {command_id::kPopupTrafficHistory, UI_TEXT_NOOP("MenuTable", "Ve~rlauf"), {}},
     kSeparator,
-    {command_id::kPopupHelpMenu, "~Hilfe", kPopupHelpItems},
+    {command_id::kPopupHelpMenu, UI_TEXT_NOOP("MenuTable", "~Hilfe"), kPopupHelpItems},
     kSeparator,
-    {command_id::kPopupQuit, "~Beenden\tStrg+X", {}},
+    {command_id::kPopupQuit, UI_TEXT_NOOP("MenuTable", "~Beenden\tStrg+X"), {}},
 };
 
 const std::array<MenuTemplate, 2> kMenus = {{

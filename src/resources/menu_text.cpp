@@ -21,3 +21,15 @@ std::string MnemonicTextToQt(std::string_view text)
     }
     return out;
 }
+
+std::string LiteralMenuText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '~')
+            out += '~';
+    }
+    return out;
+}

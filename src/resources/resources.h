@@ -38,19 +38,28 @@ struct AcceleratorTable {
 };
 const AcceleratorTable* FindAcceleratorTable(ResourceId id);  // nullptr: none
 
+// ---- translation ---------------------------------------------------------------------------
+// The tables hold the German originals, marked with UI_TEXT_NOOP (platform/os/ui_text.h) under
+// one context per table; whoever shows a text translates it under the same context.
+inline constexpr const char* kMenuTableContext = "MenuTable";
+inline constexpr const char* kDialogTemplateContext = "DialogTemplate";
+inline constexpr const char* kStringTableContext = "StringTable";
+
 // ---- strings -----------------------------------------------------------------------------
-// The string with this id (UTF-8), or nullptr when the table has none.
+// The string with this id (UTF-8, the German original), or nullptr when the table has none.
 const char* FindString(ResourceId id);
 
-// The string with this id as a text of its own; empty when the table has none.
-inline std::string StringText(ResourceId id)
-{
-    const char* text = FindString(id);
-    return text ? text : "";
-}
+// A string of the table (german) in the user's language: its translation when that has the same
+// printf conversions in the same order, else german itself.
+std::string StringFormatFor(const char* german);
 
-// Loads string id and formats it printf-style with the arguments into a 4096-byte scratch area.
-// The format is always the table's string, never an argument. nullopt when there is no string.
+// The string with this id in the user's language, as a text of its own (never a format); empty
+// when the table has none.
+std::string StringText(ResourceId id);
+
+// Loads string id in the user's language and formats it printf-style with the arguments into a
+// 4096-byte scratch area. The format is always the table's string, never an argument. nullopt
+// when there is no string.
 // The arguments are what printf takes: numbers and C strings (a std::string would be garbage).
 std::optional<std::string> LoadStringFormattedFrom(int id, ...);
 template <typename... Arguments>

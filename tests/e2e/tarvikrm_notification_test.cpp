@@ -2,7 +2,7 @@
 // and coming back are told as Notify calls to the notification service, which a bus monitor sees.
 #include "support/file_bytes.h"
 #include "support/program_runner.h"
-#include "support/scoped_env.h"
+#include "support/session_bus.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBusDaemon = "/usr/bin/dbus-daemon";
-constexpr const char* kBusMonitor = "/usr/bin/dbus-monitor";
-
 class TarvikrmNotifications : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kBusDaemon) || !fs::exists(kBusMonitor) || !HaveStdbuf())
-            GTEST_SKIP() << "dbus-daemon, dbus-monitor or stdbuf is not installed (scripts/setup installs them)";
+        if (!bus_.Ready())
+            GTEST_SKIP() << bus_.Why();
         fs::copy_file(TARVIKRM_PATH, program_);
-        ASSERT_TRUE(bus_.Start(kBusDaemon, {"--session", "--nofork", "--nopidfile", "--address=" + address_}));
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_.file("bus")); }));
-        // Line by line, so that the file holds each call as it is seen.
-        ASSERT_TRUE(monitor_.Start("/bin/sh", {"-c", "exec stdbuf -oL " + std::string(kBusMonitor) + " --address " +
-                                                         address_ + " \"interface='org.freedesktop.Notifications'\" > " +
-                                                         dir_.file("calls")}));
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_.file("calls")); }));
+        ASSERT_TRUE(bus_.Record("org.freedesktop.Notifications", dir_.file("calls")));
     }
-    static bool HaveStdbuf() { return fs::exists("/usr/bin/stdbuf"); }
     bool Told(const std::string& text)
     {
         return WaitFor([&] { return ReadFileBytes(dir_.file("calls")).find(text) != std::string::npos; }, 15000);
@@ -41,10 +31,7 @@ protected:
 
     TempPipeRoot pipeRoot_;
     TempDir dir_;
-    std::string address_ = "unix:path=" + dir_.file("bus");
-    ScopedEnv busEnv_{"DBUS_SESSION_BUS_ADDRESS", address_};
-    BackgroundProgram bus_;
-    BackgroundProgram monitor_;
+    PrivateSessionBus bus_;
     std::string program_ = dir_.file("tarvikrm");
 };
 

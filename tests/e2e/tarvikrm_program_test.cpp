@@ -1,12 +1,12 @@
 // The monitor program as a user runs it: beside a live server, ended by a signal or by itself,
 // and what it leaves in its configuration file.
 #include "support/file_bytes.h"
+#include "support/picture_texts.h"
 #include "support/program_runner.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -149,40 +149,6 @@ TEST_F(TarvikrmProgram, ASaveThatFailsAtTheEndIsSaidOnStandardError)
     EXPECT_EQ(ReadFileBytes(config), "a file now\n");
 }
 
-}  // namespace
-
-namespace {
-
-// The texts a screenshot of the program carries in its "Description" text chunk.
-std::string PictureTexts(const std::string& png)
-{
-    const std::string bytes = ReadFileBytes(png);
-    // PNG chunks: length, type, data, CRC. A tEXt chunk holds a keyword, a zero byte and Latin-1
-    // text; a zTXt chunk the keyword, a zero byte, the method byte and the deflated text.
-    std::size_t at = 8;
-    while (at + 12 <= bytes.size()) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-        const std::string type = bytes.substr(at + 4, 4);
-        const std::string data = bytes.substr(at + 8, length);
-        const std::string keyword = std::string("Description") + '\0';
-        if (type == "tEXt" && data.rfind(keyword, 0) == 0)
-            return data.substr(keyword.size());
-        if (type == "zTXt" && data.rfind(keyword, 0) == 0) {
-            std::string text(1 << 16, '\0');
-            uLongf size = text.size();
-            const std::string packed = data.substr(keyword.size() + 1);
-            if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                           packed.size()) != Z_OK)
-                return {};
-            text.resize(size);
-            return text;
-        }
-        at += 12 + length;
-    }
-    return {};
-}
-
 TEST_F(TarvikrmProgram, ProductInformationReadsTheProgramsOwnVersion)
 {
     SimProcess sim;
@@ -194,6 +160,59 @@ TEST_F(TarvikrmProgram, ProductInformationReadsTheProgramsOwnVersion)
     EXPECT_NE(texts.find("Produktinformation\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find("\nVersion 1.00.3\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find("\nTarvik Remote Monitor\n"), std::string::npos) << texts;
+}
+
+// The language follows the user's settings as Qt reads them: English for any language but German,
+// German for German or when no language is named.
+TEST_F(TarvikrmProgram, SpeaksTheLanguageTheUsersSettingsName)
+{
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* language;
+        bool english;
+    };
+    const Case cases[] = {
+        {nullptr, "en_US.UTF-8", nullptr, true},
+        {nullptr, "de_DE.UTF-8", nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, "C", nullptr, false},
+        {nullptr, "fr_FR.UTF-8", nullptr, true},
+        {nullptr, "de_DE.UTF-8", "en:de", true},     // LANGUAGE comes first
+        {"de_AT.UTF-8", "en_US.UTF-8", nullptr, false},  // and LC_ALL before LANG
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lang ? c.lang : "-") + " " +
+                     (c.language ? c.language : "-"));
+        const ScopedEnv lcAll("LC_ALL", c.lcAll);
+        const ScopedEnv lcMessages("LC_MESSAGES", nullptr);
+        const ScopedEnv lang("LANG", c.lang);
+        const ScopedEnv language("LANGUAGE", c.language);
+        const ProgramResult result = RunProgram(program_, {"--help"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind(c.english ? "Usage: tarvikrm" : "Aufruf: tarvikrm", 0), 0u) << result.out;
+    }
+}
+
+TEST_F(TarvikrmProgram, InEnglishTheWindowAndItsDialogsAreEnglish)
+{
+    SimProcess sim;
+    ASSERT_TRUE(sim.Listening());
+    const ScopedEnv lcAll("LC_ALL", nullptr);
+    const ScopedEnv lang("LANG", "en_US.UTF-8");
+    ProgramResult result = RunProgram(program_, {"--screenshot", dir_.file("window.png"), "--screenshot-after", "1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string window = PictureTexts(dir_.file("window.png"));
+    for (const char* shown : {"Tarvik Remote Monitor\n", "\n Chan. 1\n", "\n Chan. 2\n", "\nAutodial"})
+        EXPECT_NE(window.find(shown), std::string::npos) << shown << " in " << window;
+    EXPECT_EQ(window.find("Kanal"), std::string::npos) << window;
+
+    result = RunProgram(program_, {"--screenshot", dir_.file("info.png"), "--screenshot-after", "1",
+                                   "--screenshot-command", "266"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string info = PictureTexts(dir_.file("info.png"));
+    EXPECT_NE(info.find("Product information\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nfor OS/2 Presentation Manager"), std::string::npos) << info;
 }
 
 }  // namespace

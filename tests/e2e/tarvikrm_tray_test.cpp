@@ -13,7 +13,6 @@
 #include <csignal>
 #include <thread>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -48,15 +47,8 @@ protected:
 
     std::optional<std::string> TrayIconWindow() const
     {
-        std::istringstream tree(x_.Tool("xwininfo", {"-root", "-tree"}));
-        for (std::string line; std::getline(tree, line);) {
-            std::istringstream words(line);
-            std::string id;
-            words >> id;
-            if (line.find(" \"tarvikrm\": (\"tarvikrm\" \"tarvikrm\")") != std::string::npos)
-                return id;
-        }
-        return std::nullopt;
+        const std::vector<std::string> windows = x_.ProgramWindows("tarvikrm");
+        return windows.empty() ? std::nullopt : std::optional(windows.front());
     }
 
     TempPipeRoot pipeRoot_;

@@ -1,5 +1,6 @@
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "platform/os/ui_text.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,34 @@ TEST(LoadStringFormatted, TextLongerThanTheScratchAreaIsCutToWholeCharacters)
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->size(), 4094u);
     EXPECT_TRUE(IsWholeUtf8(*cut));
+}
+
+// A translation of a format is used only when it asks for the same arguments in the same order:
+// the arguments are the German text's, and printf must not read what was never passed.
+std::string TestTranslation(const char* context, const char* text)
+{
+    const std::string_view german = text;
+    if (std::string_view(context) != kStringTableContext)
+        return text;
+    if (german == "<%s> an~wählen\tStrg+D")
+        return "~Dial <%s>\tCtrl+D";
+    if (german == "<%s> auf~legen\tStrg+H")
+        return "Hang ~up <%s> at %d\tCtrl+H";  // one conversion too many
+    if (german == "Nicht geschriebene Einträge: %llu")
+        return "Entries not written: %s";         // another conversion
+    return std::string("EN ") + text;
+}
+
+TEST(LoadStringFormatted, TakesATranslationOnlyWithTheGermanConversions)
+{
+    SetUiLanguage(UiLanguage::english, &TestTranslation);
+    EXPECT_EQ(LoadStringFormatted(string_id::kDialItem, "Büro"), "~Dial <Büro>\tCtrl+D");
+    EXPECT_EQ(LoadStringFormatted(string_id::kHangUpItem, "Büro"), "<Büro> auf~legen\tStrg+H");
+    EXPECT_EQ(LoadStringFormatted(string_id::kCallLogLostRecords, 3ull), "Nicht geschriebene Einträge: 3");
+    EXPECT_EQ(LoadStringFormatted(string_id::kChartNow), "EN jetzt");
+    EXPECT_STREQ(FindString(string_id::kChartNow), "jetzt");  // the table keeps the original
+    SetUiLanguage(UiLanguage::german, nullptr);
+    EXPECT_EQ(LoadStringFormatted(string_id::kChartNow), "jetzt");
 }
 
 }  // namespace

@@ -149,6 +149,21 @@ std::optional<std::string> XSession::WaitForWindow(const std::string& name, int 
     return found.substr(0, found.find('\n'));
 }
 
+std::vector<std::string> XSession::ProgramWindows(const std::string& program) const
+{
+    const std::string named = " \"" + program + "\": (\"" + program + "\" \"" + program + "\")";
+    std::vector<std::string> windows;
+    std::istringstream tree(Tool("xwininfo", {"-root", "-tree"}));
+    for (std::string line; std::getline(tree, line);) {
+        std::istringstream words(line);
+        std::string id;
+        words >> id;
+        if (line.find(named) != std::string::npos)
+            windows.push_back(id);
+    }
+    return windows;
+}
+
 std::string XSession::WindowState(const std::string& window) const
 {
     const std::string state = Tool("xprop", {"-id", window, "WM_STATE"});

@@ -33,6 +33,9 @@ public:
     std::string ActiveWindow() const { return Tool("xdotool", {"getactivewindow"}); }
     // "Normal", "Iconic" or "Withdrawn" from the window's WM_STATE, or empty.
     std::string WindowState(const std::string& window) const;
+    // The windows named after the program that carry its class, in the order of the window tree:
+    // a tray icon's, a tool tip's (a frame is named by its title).
+    std::vector<std::string> ProgramWindows(const std::string& program) const;
 
 private:
     bool ready_ = false;

@@ -38,7 +38,8 @@ TEST(SimFaults, FaultTextsAreParsedOrRefusedWithAReason)
     EXPECT_EQ(fault->last, UINT64_MAX);
 
     for (const char* bad : {"", "slow", "delay:", "delay:-1", "delay:x", "timeout@0", "timeout@3-2",
-                            "timeout@", "short/", "oversize:100000", "delay:99999999"}) {
+                            "timeout@", "short/", "oversize:100000", "delay:99999999", "hostile:1",
+                            "hostile/CONNECT", "hostile@2"}) {
         SCOPED_TRACE(bad);
         error.clear();
         EXPECT_FALSE(ParseFault(bad, error));

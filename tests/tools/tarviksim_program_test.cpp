@@ -186,13 +186,43 @@ TEST(TarviksimProgram, TheServerCanVanishOrCrashOnARequest)
     }
 }
 
+// The names are the server's words: each comes back as it went out, and a request finds its user.
+TEST(TarviksimProgram, TheHostileFaultServesUsersWhoseNamesTryToBreakAClient)
+{
+    TempPipeRoot root;
+    SimProcess sim({"--fault", "hostile", "--dial-time", "0"});
+    ASSERT_TRUE(sim.Listening());
+    RawPipeClient client(sim.SocketPath());
+    std::vector<std::string> names;
+    for (std::string reply = client.Transact("FIRSTUSER").value_or(""); reply.rfind("USER ", 0) == 0;
+         reply = client.Transact("NEXTUSER").value_or(""))
+        names.push_back(reply.substr(5, reply.find(' ', 5) - 5));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "<h1>GROSS</h1>", "<b>Zentrale<!--", "<img\xFFsrc=/dev/zero>", "=HYPERLINK(\"http://x\",\"y\")",
+                         "+cmd|'\xFF/C\xFF" "calc'!A0", "-2+3", "@SUM(1)", "M\x81ller&S\x94hne",
+                         "\x8E\x99\x9A\x84\x94\x81\xE1\x90\x82\x8A\x88\x89\x85\xA0\x83\x86\x91\x92\x87\x80"
+                         "\xA4\xA5\x9B\x9D\xA1\x8D\x8C\x8B\xA2\x95\x93\xE4\xA3\x97\x96\x98\x8F\xD5\x9F",
+                         "\x9F\xD5\x8F\x98\x96\x97\xA3\xE4\x93\x95\xA2\x8B\x8C\x8D\xA1\x9D\x9B\xA5\xA4\x80"
+                         "\x87\x92\x91\x86\x83\xA0\x85\x89\x88\x8A\x82\x90\xE1\x81\x94\x84\x9A\x99\x8E",
+                         "Zen~trale"}));
+    for (const std::string& name : names)
+        EXPECT_LE(name.size(), 39u) << name;
+    EXPECT_EQ(client.Transact("CONNECT =HYPERLINK(\"http://x\",\"y\")"), "OK");
+    EXPECT_EQ(AskUntil(client, "CHANNELSTATUS 0", "STATUS 0 =HYPERLINK(\"http://x\",\"y\") G").substr(0, 37),
+              "STATUS 0 =HYPERLINK(\"http://x\",\"y\") G");
+
+    const ProgramResult withFile = RunProgram(TARVIKSIM_PATH, {"--fault", "hostile", "--users", "users"});
+    EXPECT_EQ(withFile.exitCode, 2);
+    EXPECT_NE(withFile.err.find("--users cannot go with it"), std::string::npos) << withFile.err;
+}
+
 TEST(TarviksimProgram, HelpListsEveryOptionAndAWrongOptionIsAUsageError)
 {
     const ProgramResult help = RunProgram(TARVIKSIM_PATH, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--pipe", "--users", "--log", "--fault", "--dial-time", "--redial-time",
                                "--line-hangup", "--busy", "--seed", "delay", "timeout", "short",
-                               "oversize", "garbage", "close", "vanish", "crash"})
+                               "oversize", "garbage", "close", "vanish", "crash", "hostile"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     for (const std::vector<std::string>& wrong :

@@ -2,7 +2,9 @@
 """Draws the program's bitmaps and icons and writes them as XPM text into src/resources/qt/art/.
 
 The XPM files are what the program compiles in; this script is only the easiest way to change
-them. Run it from anywhere:  python3 tools/art/make_art.py [--preview DIR]
+them. Run it from anywhere:  python3 tools/art/make_art.py [--scale 1|2] [--preview DIR]
+It writes every picture twice: as the resources name it and, named with "_2x", with twice the
+pixels each way for screens of twice the density; --scale writes only the one.
 With --preview it also writes each picture as a PNG, scaled up, for looking at.
 """
 import math
@@ -180,17 +182,18 @@ def mark_colour(state):
     return mix(LAMPS[state][0], BLACK, 0.72)
 
 
-def in_mark(mark, x, y, c, r):
-    """Whether pixel (x, y) belongs to the mark of a lamp of radius r centred at (c, c)."""
+def in_mark(mark, x, y, c, r, scale=1):
+    """Whether pixel (x, y) belongs to the mark of a lamp of radius r centred at (c, c); the
+    strokes' widths are given for scale 1."""
     dx, dy = x + 0.5 - c, y + 0.5 - c
     arm = r * 0.62
-    bar = abs(dy) < 1 and abs(dx) < arm
+    bar = abs(dy) < 1 * scale and abs(dx) < arm
     if mark == "minus":
         return bar
     if mark == "plus":
-        return bar or (abs(dx) < 1 and abs(dy) < arm)
+        return bar or (abs(dx) < 1 * scale and abs(dy) < arm)
     if mark == "dot":
-        return math.hypot(dx, dy) < 1.6
+        return math.hypot(dx, dy) < 1.6 * scale
     return False
 
 
@@ -205,9 +208,9 @@ def light_side(x, y, c):
     return -(dx + dy) / (math.sqrt(2) * d)
 
 
-def draw_lamp(canvas, c, r, state):
+def draw_lamp(canvas, c, r, state, scale=1):
     """A round glass lamp centred at (c, c), lit from the upper left, with a glint up left and
-    the state's mark in the middle."""
+    the state's mark in the middle; the glint's size is given for scale 1."""
     body, light, dark, highlight, glint = LAMPS[state]
     g = c - r * 0.42
     for y in range(canvas.h):
@@ -218,8 +221,8 @@ def draw_lamp(canvas, c, r, state):
             t = -(dx + dy) / (math.sqrt(2) * r)
             col = light if t > 0.55 else dark if t < -0.5 else body
             dg = math.hypot(x + 0.5 - g, y + 0.5 - g)
-            col = glint if dg < 0.75 else highlight if dg < 1.2 else col
-            if in_mark(MARKS[state], x, y, c, r):
+            col = glint if dg < 0.75 * scale else highlight if dg < 1.2 * scale else col
+            if in_mark(MARKS[state], x, y, c, r, scale):
                 col = mark_colour(state)
             canvas.set(x, y, col)
 
@@ -232,22 +235,24 @@ def draw_ring(canvas, c, r_out, r_in, towards_light, middle, away_from_light):
                 canvas.set(x, y, towards_light if t > 0.3 else away_from_light if t < -0.3 else middle)
 
 
-def led_bitmap(state):
-    c = Canvas(14, 14, BUTTON_GREY)
+def led_bitmap(state, scale=1):
+    s = scale
+    c = Canvas(14 * s, 14 * s, BUTTON_GREY)
     # a sunken socket: shaded towards the light, lit away from it, as a recess looks
-    draw_ring(c, 7, 7.2, 6.2, MID_GREY, hexrgb("#A0A0A0"), WHITE)
-    draw_ring(c, 7, 6.2, 5.2, BLACK, BLACK, BLACK)
-    draw_lamp(c, 7, 5.2, state)
+    draw_ring(c, 7 * s, 7.2 * s, 6.2 * s, MID_GREY, hexrgb("#A0A0A0"), WHITE)
+    draw_ring(c, 7 * s, 6.2 * s, 5.2 * s, BLACK, BLACK, BLACK)
+    draw_lamp(c, 7 * s, 5.2 * s, state, s)
     return c
 
 
-def lamp_icon(state):
-    c = Canvas(16, 16, CLEAR)
+def lamp_icon(state, scale=1):
+    s = scale
+    c = Canvas(16 * s, 16 * s, CLEAR)
     # a raised grey ring with a dark edge round the lamp
-    draw_ring(c, 8, 8.2, 7.3, DARK_GREY, DARK_GREY, DARK_GREY)
-    draw_ring(c, 8, 7.3, 5.2, hexrgb("#F0F0F0"), hexrgb("#B8B8B8"), hexrgb("#787878"))
-    draw_ring(c, 8, 5.2, 4.4, DARK_GREY, DARK_GREY, DARK_GREY)
-    draw_lamp(c, 8, 4.4, state)
+    draw_ring(c, 8 * s, 8.2 * s, 7.3 * s, DARK_GREY, DARK_GREY, DARK_GREY)
+    draw_ring(c, 8 * s, 7.3 * s, 5.2 * s, hexrgb("#F0F0F0"), hexrgb("#B8B8B8"), hexrgb("#787878"))
+    draw_ring(c, 8 * s, 5.2 * s, 4.4 * s, DARK_GREY, DARK_GREY, DARK_GREY)
+    draw_lamp(c, 8 * s, 4.4 * s, state, s)
     return c
 
 
@@ -570,31 +575,81 @@ def question(size):
     return c
 
 
+# ---- twice the pixels ----------------------------------------------------------------------
+
+def doubled(canvas):
+    """A pixel drawing at twice its size for screens of twice the density: each pixel becomes four
+    (Scale2x), and where two edges meet at a corner the corner is rounded off, so that slopes
+    and curves come out smoother than plain doubling; straight edges stay sharp."""
+    out = Canvas(canvas.w * 2, canvas.h * 2, CLEAR)
+    def at(x, y):
+        return canvas.px[min(max(y, 0), canvas.h - 1)][min(max(x, 0), canvas.w - 1)]
+    for y in range(canvas.h):
+        for x in range(canvas.w):
+            p, a, b, c, d = at(x, y), at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
+            e = [p, p, p, p]
+            if c == a and c != d and a != b:
+                e[0] = a
+            if a == b and a != c and b != d:
+                e[1] = b
+            if d == c and d != b and c != a:
+                e[2] = c
+            if b == d and b != a and d != c:
+                e[3] = d
+            out.set(2 * x, 2 * y, e[0])
+            out.set(2 * x + 1, 2 * y, e[1])
+            out.set(2 * x, 2 * y + 1, e[2])
+            out.set(2 * x + 1, 2 * y + 1, e[3])
+    return out
+
+
 # ---- the catalogue ------------------------------------------------------------------------
 
-def pictures():
-    yield "computers_on_grey_40", draw_computers(40, BUTTON_GREY), 16
+def pictures(scale=1):
+    """Every picture at scale 1 (the sizes the resources name) or 2 (for screens of twice the
+    density: the same picture with twice the pixels each way, named with "_2x")."""
+    s = scale
+    suffix = "" if s == 1 else f"_{s}x"
+    # Shapes (lamps, sign, question mark) are drawn anew at the size; the drawings laid out in
+    # fixed pixels (computers, telephones) are doubled.
+    yield "computers_on_grey_40" + suffix, maybe_doubled(draw_computers(40, BUTTON_GREY), s), 16
     for state in ("green", "yellow", "red", "unlit"):
-        yield f"led_{state}", led_bitmap(state), 16
-    yield "phone_lifted", phone_lifted(), 16
-    yield "phone_on_cradle", phone_on_cradle(), 16
-    yield "computers_32", draw_computers(32, CLEAR), 16
-    yield "computers_40", draw_computers(40, CLEAR), 16
-    yield "information_32", information(32), 16
-    yield "information_40", information(40), 16
-    yield "question_32", question(32), None
-    yield "question_40", question(40), None
+        yield f"led_{state}" + suffix, led_bitmap(state, s), 16
+    yield "phone_lifted" + suffix, maybe_doubled(phone_lifted(), s), 16
+    yield "phone_on_cradle" + suffix, maybe_doubled(phone_on_cradle(), s), 16
+    yield "computers_32" + suffix, maybe_doubled(draw_computers(32, CLEAR), s), 16
+    yield "computers_40" + suffix, maybe_doubled(draw_computers(40, CLEAR), s), 16
+    yield "information_32" + suffix, information(32 * s), 16
+    yield "information_40" + suffix, information(40 * s), 16
+    yield "question_32" + suffix, question(32 * s), None
+    yield "question_40" + suffix, question(40 * s), None
     for state in ("red", "yellow", "green"):
-        yield f"lamp_{state}_16", lamp_icon(state), 16
+        yield f"lamp_{state}_16" + suffix, lamp_icon(state, s), 16
+
+
+def maybe_doubled(canvas, scale):
+    if scale == 1:
+        return canvas
+    if scale != 2:
+        raise ValueError(scale)
+    return doubled(canvas)
 
 
 def main(argv):
     preview = None
-    if len(argv) >= 2 and argv[0] == "--preview":
-        preview = argv[1]
-        os.makedirs(preview, exist_ok=True)
+    scales = (1, 2)
+    while argv:
+        if len(argv) >= 2 and argv[0] == "--preview":
+            preview = argv[1]
+            os.makedirs(preview, exist_ok=True)
+            argv = argv[2:]
+        elif len(argv) >= 2 and argv[0] == "--scale" and argv[1] in ("1", "2"):
+            scales = (int(argv[1]),)
+            argv = argv[2:]
+        else:
+            sys.exit("usage: make_art.py [--scale 1|2] [--preview DIR]")
     os.makedirs(ART_DIR, exist_ok=True)
-    for name, canvas, max_colours in pictures():
+    for name, canvas, max_colours in (p for s in scales for p in pictures(s)):
         with open(os.path.join(ART_DIR, name + ".xpm"), "w") as f:
             f.write(to_xpm(name, canvas, max_colours))
         if preview:

@@ -37,6 +37,8 @@ int main(int argc, char** argv)
         }
         users = std::move(loaded.users);
     }
+    if (HasHostileUsers(options.faults))
+        users = HostileUsers();
 
     std::FILE* log = nullptr;
     if (!options.logFile.empty()) {

@@ -4,6 +4,7 @@
 #include "platform/os/ascii_text.h"
 #include "sim_protocol.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -117,6 +118,7 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
         {"vanish", SimFault::Kind::Vanish},     {"crash", SimFault::Kind::Crash},
         {"endless", SimFault::Kind::Endless},   {"cp850", SimFault::Kind::Cp850},
         {"longname", SimFault::Kind::LongName}, {"crlf", SimFault::Kind::CrLf},
+        {"hostile", SimFault::Kind::Hostile},
     };
     for (const auto& named : kKinds) {
         if (named.name != kind)
@@ -131,11 +133,24 @@ std::optional<SimFault> ParseFault(std::string_view text, std::string& error)
             error = "a delay of more than an hour is not a fault but a hang";
             return std::nullopt;
         }
+        // The users are the server's from its start: no request chooses them.
+        if (fault.kind == SimFault::Kind::Hostile && (fault.value || !fault.command.empty() ||
+                                                     fault.first != 1 || fault.last != kUnbounded)) {
+            error = "hostile takes no value, command or range";
+            return std::nullopt;
+        }
         return fault;
     }
     error = "unknown fault \"" + std::string(kind) +
-            "\" (delay, timeout, short, oversize, garbage, close, vanish, crash, endless, cp850, longname, crlf)";
+            "\" (delay, timeout, short, oversize, garbage, close, vanish, crash, endless, cp850, longname, crlf, "
+            "hostile)";
     return std::nullopt;
+}
+
+bool HasHostileUsers(const std::vector<SimFault>& faults)
+{
+    return std::any_of(faults.begin(), faults.end(),
+                       [](const SimFault& fault) { return fault.kind == SimFault::Kind::Hostile; });
 }
 
 FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request, std::string reply,
@@ -152,7 +167,7 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
     for (auto& fault : faults) {
         if (!fault.command.empty() && fault.command != command)
             continue;
-        if (fault.kind == SimFault::Kind::Endless && command != "NEXTUSER")
+        if ((fault.kind == SimFault::Kind::Endless && command != "NEXTUSER") || fault.kind == SimFault::Kind::Hostile)
             continue;
         const std::uint64_t number = ++fault.matched;
         if (number < fault.first || number > fault.last)
@@ -206,6 +221,7 @@ FaultOutcome ApplyFaults(std::vector<SimFault>& faults, std::string_view request
             reply = RewriteUserName(reply, fault.kind);
             break;
         case SimFault::Kind::Delay:
+        case SimFault::Kind::Hostile:
             break;
         }
     }

@@ -7,7 +7,8 @@
 //            remove the socket), crash (stop at once, leaving a socket file nobody answers on),
 //            endless (NEXTUSER never ends: made-up users for ever), cp850 (user names get code page
 //            850 letters), longname (user names grow until the reply fills 256 bytes), crlf (user
-//            names get a CR LF inside)
+//            names get a CR LF inside), hostile (the server's users are HostileUsers(),
+//            whose names try to break a client; no value, command or range)
 //   COMMAND  only requests with this first word (any case); default: every request
 //   @RANGE   only the FIRST-th to LAST-th request that the fault matches, counted from 1 across
 //            all clients; "@3" one request, "@3-" from the third on; default: all of them
@@ -19,7 +20,9 @@
 #include <vector>
 
 struct SimFault {
-    enum class Kind { Delay, Timeout, Short, Oversize, Garbage, Close, Vanish, Crash, Endless, Cp850, LongName, CrLf };
+    enum class Kind {
+        Delay, Timeout, Short, Oversize, Garbage, Close, Vanish, Crash, Endless, Cp850, LongName, CrLf, Hostile
+    };
     Kind kind = Kind::Timeout;
     std::optional<std::int64_t> value;
     std::string command;  // upper case; empty: every command
@@ -30,6 +33,9 @@ struct SimFault {
 
 // Parses one fault; on failure returns nothing and puts the reason into error.
 std::optional<SimFault> ParseFault(std::string_view text, std::string& error);
+
+// Whether the server is to know the hostile users (sim_users.h).
+bool HasHostileUsers(const std::vector<SimFault>& faults);
 
 struct FaultOutcome {
     std::int64_t delayMillis = 0;

@@ -64,6 +64,10 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
         error = "--pipe needs a name";
         return false;
     }
+    if (HasHostileUsers(options.faults) && !options.usersFile.empty()) {
+        error = "--fault hostile brings its own users; --users cannot go with it";
+        return false;
+    }
     return true;
 }
 
@@ -91,7 +95,9 @@ simulates two B channels.
                        leaving a socket file that refuses connections),
                        endless (NEXTUSER never ends: made-up users), cp850, longname,
                        crlf (user names get code page 850 letters, grow to fill the reply,
-                       get a CR LF inside).
+                       get a CR LF inside), hostile (users whose names hold markup, formula
+                       starts, '~' and '&', and 39 code page 850 letters; no VALUE, COMMAND
+                       or RANGE; not with --users).
                        /COMMAND: only requests starting with that word.
                        @FIRST-LAST: only those matching requests, counted from 1 ("@2" the
                        second only, "@2-" from the second on).

@@ -68,6 +68,25 @@ std::vector<SimUser> DemoUsers()
     };
 }
 
+std::vector<SimUser> HostileUsers()
+{
+    // "\xC2\xA0" is a no-break space: a blank to a reader and to an HTML parser, a letter to the
+    // server, which splits its words at spaces only. The list shows its users in reverse order,
+    // so "Zen~trale" comes first and is selected.
+    return ParseUsers("<h1>GROSS</h1> 0301 X.75\n"
+                      "<b>Zentrale<!-- 0302 X.75\n"
+                      "<img\xC2\xA0src=/dev/zero> 0303 PPP\n"
+                      "=HYPERLINK(\"http://x\",\"y\") 0304 X.75\n"
+                      "+cmd|'\xC2\xA0/C\xC2\xA0" "calc'!A0 0305 X.75\n"
+                      "-2+3 0306 HDLC\n"
+                      "@SUM(1) 0307 V.120\n"
+                      "Müller&Söhne 0308 PPP\n"
+                      "ÄÖÜäöüßÉéèêëàáâåæÆçÇñÑøØíìîïóòôõúùûÿÅıƒ 0309 X.75\n"
+                      "ƒıÅÿûùúõôòóïîìíØøÑñÇçÆæåâáàëêèéÉßüöäÜÖÄ 0310 X.75\n"
+                      "Zen~trale 0311 X.75\n")
+        .users;
+}
+
 UsersFileResult ParseUsers(std::string_view text)
 {
     UsersFileResult result;

@@ -20,6 +20,11 @@ inline constexpr std::size_t kMaxUserFieldLength = 40;
 
 std::vector<SimUser> DemoUsers();
 
+// Users whose names try to break a client (the fault "hostile"): markup, the starts of spreadsheet
+// formulas, menu marks, and the longest names of code page 850 letters. They are written as a
+// users file would have them, so they keep its rules: one word, at most 39 bytes, code page 850.
+std::vector<SimUser> HostileUsers();
+
 struct UsersFileResult {
     std::vector<SimUser> users;
     int errorLine = 0;  // 0: no error; otherwise the 1-based line at fault

@@ -23,6 +23,7 @@
 #include "config/program_state.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "resources/qt/ui_translations.h"
 #include "desktop/tray_choices.h"
 #include "app/qt/screenshot_option.h"
 #include "app/qt/switch_listener.h"
@@ -71,8 +72,9 @@ bool ClaimTheRunMarker(RunMarker& runMarker)
         (void)runMarker.SwitchToRunning();
         return false;
     case RunMarkerStatus::unguarded:
-        std::fprintf(stderr, "tarvikrm: läuft ohne Schutz vor einem zweiten Monitor: %s\n",
-                     runMarker.Reason().c_str());
+        std::fprintf(
+            stderr, "tarvikrm: %s\n",
+            FillIn(UiText("Main", "läuft ohne Schutz vor einem zweiten Monitor: %1"), {runMarker.Reason()}).c_str());
         break;
     case RunMarkerStatus::created:
         break;
@@ -185,6 +187,9 @@ int main(int argc, char** argv)
     // A signal from here on waits for the event loop, which closes whatever window is open.
     InstallSignalPipe();
     LetWritesFailAtTheFileSizeLimit();
+    // The user's language from the first word on: --help and the messages before the window
+    // system are said in it too.
+    UiTranslations translations(SystemUiLanguage());
     if (AnswerInfoRequest(argc, argv))
         return 0;
     RunMarker runMarker;
@@ -193,6 +198,7 @@ int main(int argc, char** argv)
 
     const ScreenshotOption screenshot = TakeScreenshotOption(argc, argv);
     std::unique_ptr<QApplication> application = StartApplication(argc, argv, runMarker);
+    translations.InstallIntoApplication();
     UnixSignalBridge signalBridge;
     auto windowData = std::make_unique<WindowDataRecord>();
     std::unique_ptr<HelpInstance> help = CreateProgramHelp(*windowData);
@@ -216,7 +222,8 @@ int main(int argc, char** argv)
 
     QObject::disconnect(&signalBridge, &UnixSignalBridge::SignalReceived, nullptr, nullptr);
     monitor->Controller().Requests().Stop();
-    SayWhenNotSaved(SettingsSave(state.settings, state.configFilePath), "die Konfiguration", state.configFilePath);
+    SayWhenNotSaved(SettingsSave(state.settings, state.configFilePath), UI_TEXT_NOOP("SaveResult", "die Konfiguration"),
+                    state.configFilePath);
     extras->Save();
     switchListener.reset();
     runMarker.Release();

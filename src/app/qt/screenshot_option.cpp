@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cstdio>
@@ -37,7 +40,37 @@ ScreenshotOption TakeScreenshotOption(int& argc, char** argv)
 
 namespace {
 
-// The texts a window shows, in the order of its controls (a menu: its items).
+bool ColumnShown(const QAbstractItemView* view, int column)
+{
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return !tree->isColumnHidden(column);
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return !table->isColumnHidden(column);
+    return column == 0;
+}
+
+// The rows a list or table shows, each one line with its cells apart by tabs; a list of two panes
+// gives each pane's columns.
+QStringList RowTexts(const QAbstractItemView* view)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (ColumnShown(view, column))
+                cells << model->index(row, column).data().toString();
+        }
+        if (!cells.isEmpty())
+            rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+// The texts a window shows, in the order of its controls (a menu: its items; a list or a table:
+// its rows).
 QStringList ShownTexts(const QWidget* window)
 {
     QStringList texts;
@@ -55,6 +88,8 @@ QStringList ShownTexts(const QWidget* window)
             texts << label->text();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && !button->text().isEmpty())
             texts << button->text();
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(child); view && !qobject_cast<const QHeaderView*>(child))
+            texts << RowTexts(view);
     }
     return texts;
 }

@@ -3,8 +3,9 @@
 // saves a picture of its window after that many seconds (default 3, so a few polls have filled it)
 // and closes itself the ordinary way. With a command, it first carries out that menu command and
 // takes the window the command opened (a dialog, a window of its own, or the pop-up menu for 258)
-// instead; the picture then carries that window's texts as its "Description", one a line. Meant
-// for documentation and for checking the windows on a headless machine.
+// instead. The picture carries the window's texts as its "Description", one a line (a list's or
+// a table's rows with their cells apart by tabs). Meant for documentation and for checking the
+// windows on a headless machine.
 #include <QString>
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "app/qt/window_system.h"
 
 #include "app/display_choice.h"
+#include "platform/os/ui_text.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,7 +21,8 @@ QtMessageHandler g_previousHandler = nullptr;
 
 [[noreturn]] void EndWithoutWindowSystem(const std::string& reason)
 {
-    std::fprintf(stderr, "tarvikrm: das Fenstersystem startet nicht: %s\n", reason.c_str());
+    const std::string line = FillIn(UiText("WindowSystem", "das Fenstersystem startet nicht: %1"), {reason});
+    std::fprintf(stderr, "tarvikrm: %s\n", line.c_str());
     std::fflush(stderr);
     if (g_beforeExit)
         g_beforeExit();

@@ -1,5 +1,8 @@
 #include "calllog/qt/call_log_model.h"
 
+#include "calllog/call_log_csv.h"
+#include "platform/os/ui_text.h"
+
 #include <optional>
 
 namespace {
@@ -90,7 +93,8 @@ QVariant CallLogModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= static_cast<int>(kCallLogFieldCount))
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromStdString(CallLogTitles()[static_cast<std::size_t>(section)]);
+    return QString::fromStdString(
+        TranslatedUiText(kCallLogTitleContext, CallLogTitles()[static_cast<std::size_t>(section)].c_str()));
 }
 
 CallLogFilterModel::CallLogFilterModel(CallLogModel* source, QObject* parent)

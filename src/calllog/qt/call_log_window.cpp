@@ -3,6 +3,7 @@
 #include "calllog/qt/call_log_model.h"
 #include "platform/help/qt/help_instance.h"
 #include "platform/os/atomic_file.h"
+#include "platform/window/qt/plain_text.h"
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
 #include "resources/menu_text.h"
@@ -168,7 +169,8 @@ void CallLogWindow::MakeRecordTable()
 QHBoxLayout* CallLogWindow::MakeBottomRow()
 {
     lost_ = new QLabel(this);
-    auto* file = new QLabel(QString::fromStdString(path_), this);
+    auto* file = new QLabel(this);
+    SetPlainText(file, QString::fromStdString(path_));
     file->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     export_ = new QPushButton(LoadQtMnemonicString(string_id::kCallLogExportButton), this);
     export_->setEnabled(false);
@@ -246,7 +248,7 @@ void CallLogWindow::RefreshLost()
     if (lost == shownLost_)
         return;
     shownLost_ = lost;
-    lost_->setText(LoadQtStringFormatted(string_id::kCallLogLostRecords, static_cast<unsigned long long>(lost)));
+    SetPlainText(lost_, LoadQtStringFormatted(string_id::kCallLogLostRecords, static_cast<unsigned long long>(lost)));
 }
 
 // The user list offers every name of the file; the chosen one stays chosen.
@@ -329,5 +331,5 @@ void CallLogWindow::AskExport()
     if (path.isEmpty())
         return;
     if (!ExportSelection(path))
-        lost_->setText(LoadQtStringFormatted(string_id::kCallLogExportFailed, path.toUtf8().constData()));
+        SetPlainText(lost_, LoadQtStringFormatted(string_id::kCallLogExportFailed, path.toUtf8().constData()));
 }

@@ -11,6 +11,7 @@
 #include "config/program_state.h"
 #include "resources/resource_ids.h"
 #include "desktop/tray_choices.h"
+#include "platform/os/ui_text.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -124,8 +125,8 @@ DialogResult DesktopExtras::RunSettingsDialog()
 
 void DesktopExtras::Save()
 {
-    SayWhenNotSaved(SaveExtraSettings(state_.extras, state_.configFilePath), "die Einstellungen",
-                    state_.configFilePath);
-    SayWhenNotSaved(SaveCostDay(watch_->CostLimit().Record(), state_.configFilePath), "die Kosten des Tages",
-                    state_.configFilePath);
+    SayWhenNotSaved(SaveExtraSettings(state_.extras, state_.configFilePath),
+                    UI_TEXT_NOOP("SaveResult", "die Einstellungen"), state_.configFilePath);
+    SayWhenNotSaved(SaveCostDay(watch_->CostLimit().Record(), state_.configFilePath),
+                    UI_TEXT_NOOP("SaveResult", "die Kosten des Tages"), state_.configFilePath);
 }

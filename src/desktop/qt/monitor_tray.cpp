@@ -4,6 +4,7 @@
 #include "monitor/monitor_controller.h"
 #include "monitor/qt/lamp_picture.h"
 #include "platform/os/code_page.h"
+#include "platform/window/qt/plain_text.h"
 #include "resources/menu_text.h"
 #include "resources/qt/art_catalog.h"
 #include "resources/qt/resource_builder.h"
@@ -59,18 +60,28 @@ MonitorTray::~MonitorTray()
 
 QIcon MonitorTray::Draw(const TrayState& state)
 {
-    QPixmap picture(kIconSize, kIconSize);
+    // A screen of twice the density gets the lamps drawn for it, beside those of the plain one.
+    QIcon icon;
+    for (int scale = 1; scale <= ArtScaleForScreens(); ++scale)
+        icon.addPixmap(DrawAt(state, scale));
+    return icon;
+}
+
+QPixmap MonitorTray::DrawAt(const TrayState& state, int scale)
+{
+    QPixmap picture(kIconSize * scale, kIconSize * scale);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const auto lamp = [&](LedBitmap bitmap, int x, int y) {
-        painter.drawPixmap(x, y, WithoutBackground(LoadBitmap(ResourceIdOf(bitmap))));
+        painter.drawPixmap(x, y, WithoutBackground(LoadBitmapAt(ResourceIdOf(bitmap), scale)));
     };
     // The pipe above, the two channels below it, as the status bar orders them.
     lamp(PipeLamp(state.pipeOpen), (kIconSize - kLedSize) / 2, 1);
     lamp(ChannelLampBitmap(state.channels[0]), 1, kIconSize - kLedSize - 1);
     lamp(ChannelLampBitmap(state.channels[1]), kIconSize - kLedSize - 1, kIconSize - kLedSize - 1);
     painter.end();
-    return QIcon(picture);
+    return picture;
 }
 
 void MonitorTray::Show(const TrayState& state, const std::string& toolTip)
@@ -80,10 +91,11 @@ void MonitorTray::Show(const TrayState& state, const std::string& toolTip)
         shown_ = state;
         ++redraws_;
     }
-    const QString text = QString::fromStdString(toolTip);
-    if (text != toolTip_) {
-        icon_->setToolTip(text);
-        toolTip_ = text;
+    if (toolTip != toolTip_) {
+        // Where there is an X tray, Qt shows the tip as a widget's tool tip, which takes a name
+        // that looks like markup for markup; a tray host on the session bus gets the same text.
+        icon_->setToolTip(PlainText(toolTip, TextPlace::toolTip));
+        toolTip_ = toolTip;
     }
 }
 
@@ -91,9 +103,7 @@ void MonitorTray::PrepareMenu()
 {
     menu_->clear();
     for (const UserCommands& user : TrayUserCommands(controller_.Rows())) {
-        // A title's "&" would be taken for a mnemonic.
-        QMenu* submenu = menu_->addMenu(
-            QString::fromStdString(Cp850ToUtf8ForDisplay(user.name)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QMenu* submenu = menu_->addMenu(PlainText(Cp850ToUtf8ForDisplay(user.name), TextPlace::mnemonic));
         QAction* dial = submenu->addAction(MenuText(user.dialText));
         dial->setEnabled(user.dialEnabled);
         QObject::connect(dial, &QAction::triggered, this, [this, name = user.name] { controller_.ConnectUser(name, true); });

@@ -32,6 +32,8 @@ public:
     void PrepareMenu();
 
     static QIcon Draw(const TrayState& state);
+    // The icon's picture with scale times the pixels each way (its device pixel ratio).
+    static QPixmap DrawAt(const TrayState& state, int scale);
 
 Q_SIGNALS:
     void ToggleWindowRequested();  // a click on the icon
@@ -43,6 +45,6 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::optional<TrayState> shown_;
-    QString toolTip_;
+    std::string toolTip_;
     int redraws_ = 0;
 };

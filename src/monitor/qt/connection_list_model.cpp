@@ -3,6 +3,7 @@
 #include "monitor/state_words.h"
 #include "pipe/capi_texts.h"
 #include "platform/os/code_page.h"
+#include "platform/window/qt/plain_text.h"
 
 #include <QLocale>
 #include <QStringDecoder>
@@ -240,7 +241,8 @@ QVariant ConnectionListModel::data(const QModelIndex& index, int role) const
         // The state is shown by the icon's colour alone: in words, it is what the cell reads and
         // the icon's tool tip. Every other cell reads what it shows.
         if (field == ColumnField::stateIcon)
-            return QString::fromStdString(RowStateText(rows_[row]));
+            return role == Qt::ToolTipRole ? PlainText(RowStateText(rows_[row]), TextPlace::toolTip)
+                                           : QString::fromStdString(RowStateText(rows_[row]));
         if (role == Qt::AccessibleTextRole)
             return CellText(row, field);
         return {};

@@ -24,5 +24,7 @@ QPixmap WithoutBackground(const QPixmap& picture)
         image.setPixel(p, qRgba(0, 0, 0, 0));
         pending.insert(pending.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
     }
-    return QPixmap::fromImage(image);
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
 }

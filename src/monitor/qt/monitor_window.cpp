@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QImage>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QScreen>
@@ -51,6 +52,30 @@ constexpr const char* kMeterStyle =
     "QSlider::sub-page:horizontal { background: #00a000; border: 1px solid #606060; border-right: 0; }"
     "QSlider::add-page:horizontal { background: #ffffff; border: 1px solid #606060; border-left: 0; }"
     "QSlider::handle:horizontal { width: 1px; margin: 0; background: #004000; }";
+
+// The pixels of the window a picture covers at all: a picture of more device pixels to the pixel
+// covers a logical pixel where any of its device pixels is opaque, so that the shape never cuts
+// off the finer edge it was drawn with.
+QRegion LogicalShape(const QPixmap& picture)
+{
+    const int scale = qRound(picture.devicePixelRatio());
+    if (scale <= 1) {
+        const QBitmap opaque = picture.mask();
+        return opaque.isNull() ? QRegion(picture.rect()) : QRegion(opaque);
+    }
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QRegion shape;
+    for (int y = 0; y < image.height() / scale; ++y) {
+        for (int x = 0; x < image.width() / scale; ++x) {
+            bool covered = false;
+            for (int k = 0; k < scale * scale && !covered; ++k)
+                covered = qAlpha(image.pixel(x * scale + k % scale, y * scale + k / scale)) != 0;
+            if (covered)
+                shape += QRect(x, y, 1, 1);
+        }
+    }
+    return shape;
+}
 
 // Shows what a menu's items depend on, as the menu opens.
 void ApplyMenuItemStates(const QWidget* menu, const std::vector<MenuItemState>& items)
@@ -238,8 +263,7 @@ void MonitorWindow::LoadPictures()
                         LoadIcon(ResourceIdOf(kRowIconGreen)));
     for (const LedBitmap bitmap : kLedBitmaps) {
         bitmaps_[bitmap] = WithoutBackground(LoadBitmap(ResourceIdOf(bitmap)));
-        const QBitmap opaque = bitmaps_[bitmap].mask();
-        lampShapes_[bitmap] = opaque.isNull() ? QRegion(bitmaps_[bitmap].rect()) : QRegion(opaque);
+        lampShapes_[bitmap] = LogicalShape(bitmaps_[bitmap]);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "monitor/qt/pipe_health_tip.h"
 
+#include "platform/window/qt/plain_text.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -16,6 +18,7 @@ bool PipeHealthTip::eventFilter(QObject* watched, QEvent* event)
     if (watched != lamp_ || event->type() != QEvent::ToolTip)
         return false;
     const auto* help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), QString::fromStdString(text_()), lamp_);
+    // The pipe name is the user's, and the socket path follows from it.
+    QToolTip::showText(help->globalPos(), PlainText(text_(), TextPlace::toolTip), lamp_);
     return true;
 }

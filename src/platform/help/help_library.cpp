@@ -3,6 +3,7 @@
 #include "platform/os/ascii_text.h"
 #include "platform/os/careful_file.h"
 #include "platform/os/program_path.h"
+#include "platform/os/ui_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -274,11 +275,16 @@ std::optional<HelpPanelId> ParsePanelNumber(std::string_view digits)
 
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath)
 {
+    // A directory that holds a library is the one the user chose: its library of the user's
+    // language, else its German one.
+    const std::vector<std::string> names = UiFileNames(name);
     for (const std::string& dir : searchPath) {
-        const std::string candidate = dir == "/" ? "/" + name : dir + "/" + name;
-        OutsideFile file;
-        if (OpenOutsideFile(candidate, kHelpLibraryLimits, file))
-            return candidate;
+        for (const std::string& each : names) {
+            const std::string candidate = dir == "/" ? "/" + each : dir + "/" + each;
+            OutsideFile file;
+            if (OpenOutsideFile(candidate, kHelpLibraryLimits, file))
+                return candidate;
+        }
     }
     return {};
 }

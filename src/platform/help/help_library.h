@@ -71,5 +71,6 @@ std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::str
 std::vector<std::string> HelpSearchPath();
 
 // The first directory of searchPath holding a file called name that the careful reader takes
-// (kHelpLibraryLimits), joined with name; empty when there is none.
+// (kHelpLibraryLimits), joined with name; empty when there is none. In English a directory's
+// "TARVIKRM-en.HLP" comes before its "TARVIKRM.HLP" (UiFileNames, platform/os/ui_text.h).
 std::string FindHelpLibrary(const std::string& name, const std::vector<std::string>& searchPath);

@@ -1,5 +1,7 @@
 #include "platform/help/help_page.h"
 
+#include "platform/os/ui_text.h"
+
 
 namespace {
 
@@ -40,7 +42,7 @@ std::optional<Link> LinkAt(std::string_view text)
 
 std::string MissingTitle(HelpPanelId id)
 {
-    return "Thema " + std::to_string(id);
+    return FillIn(UiText("HelpPage", "Thema %1"), {std::to_string(id)});
 }
 
 // Text with its links; a link to a panel the library lacks is left as plain text, not a dead end.
@@ -140,7 +142,9 @@ char IndexGroup(const std::string& keyword)
 
 std::string IndexHtml(const HelpLibrary& library)
 {
-    std::string out = "<h2>Hilfeindex</h2>\n";
+    std::string out = "<h2>";
+    AppendEscaped(out, UiText("HelpPage", "Hilfeindex"));
+    out += "</h2>\n";
     char group = 0;
     for (const HelpIndexEntry& entry : library.index) {
         const char g = IndexGroup(entry.keyword);
@@ -148,7 +152,7 @@ std::string IndexHtml(const HelpLibrary& library)
             if (group != 0)
                 out += "</p>\n";
             out += "<h3>";
-            out += g == '#' ? std::string("Zeichen und Ziffern") : std::string(1, g);
+            AppendEscaped(out, g == '#' ? UiText("HelpPage", "Zeichen und Ziffern") : std::string(1, g));
             out += "</h3>\n<p>";
             group = g;
         } else {
@@ -185,9 +189,9 @@ std::optional<HelpPage> ParseHelpPageHref(std::string_view href)
 std::string HelpPageTitle(const HelpLibrary& library, HelpPage page)
 {
     if (page.isIndex)
-        return "Hilfeindex";
+        return UiText("HelpPage", "Hilfeindex");
     const HelpPanel* panel = library.FindPanel(page.panel);
-    return panel ? panel->title : std::string("Keine Hilfe");
+    return panel ? panel->title : UiText("HelpPage", "Keine Hilfe");
 }
 
 std::string HelpPageHtml(const HelpLibrary& library, HelpPage page)
@@ -197,8 +201,16 @@ std::string HelpPageHtml(const HelpLibrary& library, HelpPage page)
     std::string out;
     const HelpPanel* panel = library.FindPanel(page.panel);
     if (!panel) {
-        out = "<h2>Keine Hilfe</h2>\n<p>Zu diesem Thema (Nummer " + std::to_string(page.panel) +
-              ") enthält die Hilfebibliothek keinen Text.</p>\n<p><a href=\"index\">Hilfeindex</a></p>\n";
+        out = "<h2>";
+        AppendEscaped(out, UiText("HelpPage", "Keine Hilfe"));
+        out += "</h2>\n<p>";
+        const std::string number = std::to_string(page.panel);
+        AppendEscaped(out,
+                      FillIn(UiText("HelpPage", "Zu diesem Thema (Nummer %1) enthält die Hilfebibliothek keinen Text."),
+                             {number}));
+        out += "</p>\n<p><a href=\"index\">";
+        AppendEscaped(out, UiText("HelpPage", "Hilfeindex"));
+        out += "</a></p>\n";
         return out;
     }
     out += "<h2>";

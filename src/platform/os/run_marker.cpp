@@ -1,5 +1,7 @@
 #include "platform/os/run_marker.h"
 
+#include "platform/os/ui_text.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -57,21 +59,29 @@ std::optional<ucred> PeerCredentials(int fd)
     return credentials;
 }
 
+// A reason in the user's language: pattern (marked with UI_TEXT_NOOP under "RunMarker") with path
+// for %1 and detail for %2. Its arguments are taken before anything can change errno again.
+std::string Said(const char* pattern, std::string_view path, std::string_view detail = {})
+{
+    return FillIn(TranslatedUiText("RunMarker", pattern), {path, detail});
+}
+
 // Makes the root when it is missing (0700) and checks that it is a directory of the user's (or
 // root's) that nobody else can write. Returns the reason it cannot be used, or nothing.
 std::optional<std::string> CheckRoot(const std::string& root)
 {
     if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
-        return "das Verzeichnis " + root + " lässt sich nicht anlegen: " + ErrnoText();
+        return Said(UI_TEXT_NOOP("RunMarker", "das Verzeichnis %1 lässt sich nicht anlegen: %2"), root, ErrnoText());
     struct stat info {};
     if (::lstat(root.c_str(), &info) != 0)
-        return root + " lässt sich nicht lesen: " + ErrnoText();
+        return Said(UI_TEXT_NOOP("RunMarker", "%1 lässt sich nicht lesen: %2"), root, ErrnoText());
     if (!S_ISDIR(info.st_mode))
-        return root + " ist kein Verzeichnis";
+        return Said(UI_TEXT_NOOP("RunMarker", "%1 ist kein Verzeichnis"), root);
     if (info.st_uid != ::geteuid() && info.st_uid != 0)
-        return root + " gehört einem anderen Benutzer (uid " + std::to_string(info.st_uid) + ")";
+        return Said(UI_TEXT_NOOP("RunMarker", "%1 gehört einem anderen Benutzer (uid %2)"),
+                    root, std::to_string(info.st_uid));
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "andere dürfen in " + root + " schreiben";
+        return Said(UI_TEXT_NOOP("RunMarker", "andere dürfen in %1 schreiben"), root);
     return std::nullopt;
 }
 
@@ -99,21 +109,23 @@ RunMarkerStatus RunMarker::OpenOrCreate(const std::string& givenRoot)
     const std::string socketPath = root + "/" + kMarkerName;
     const auto address = AddressOf(socketPath);
     if (!address)
-        return Unguarded("der Pfad " + socketPath + " ist zu lang für einen Socket");
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "der Pfad %1 ist zu lang für einen Socket"), socketPath));
 
     // Two starts at the same moment must not both take a left-over socket for their own.
     const std::string lockPath = socketPath + ".lock";
     FdGuard lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0)
-        return Unguarded("die Sperre " + lockPath + " lässt sich nicht setzen: " + ErrnoText());
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Sperre %1 lässt sich nicht setzen: %2"),
+                              lockPath, ErrnoText()));
 
     FdGuard client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (client.get() < 0)
-        return Unguarded("kein Socket: " + ErrnoText());
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "kein Socket: %1"), ErrnoText()));
     if (::connect(client.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
         const auto peer = PeerCredentials(client.get());
         if (!peer || peer->uid != ::geteuid())
-            return Unguarded("die Laufmarke " + socketPath + " gehört einem anderen Benutzer");
+            return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Laufmarke %1 gehört einem anderen Benutzer"),
+                                  socketPath));
         runningPid_ = peer->pid;
         clientFd_ = client.release();
         return RunMarkerStatus::anotherRuns;
@@ -122,17 +134,19 @@ RunMarkerStatus RunMarker::OpenOrCreate(const std::string& givenRoot)
         // A listener too busy to take us: a monitor runs. Its socket file tells whose it is.
         struct stat info {};
         if (::lstat(socketPath.c_str(), &info) != 0 || info.st_uid != ::geteuid())
-            return Unguarded("die Laufmarke " + socketPath + " gehört einem anderen Benutzer");
+            return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Laufmarke %1 gehört einem anderen Benutzer"),
+                                  socketPath));
         return RunMarkerStatus::anotherRuns;
     }
     if (errno == ECONNREFUSED) {
         // Nobody listens: a crashed run left its socket. Only a socket is taken over.
         struct stat info {};
         if (::lstat(socketPath.c_str(), &info) == 0 && !S_ISSOCK(info.st_mode))
-            return Unguarded(socketPath + " ist kein Socket und steht im Weg");
+            return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "%1 ist kein Socket und steht im Weg"), socketPath));
         ::unlink(socketPath.c_str());
     } else if (errno != ENOENT) {
-        return Unguarded("die Laufmarke " + socketPath + " ist nicht erreichbar: " + ErrnoText());
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Laufmarke %1 ist nicht erreichbar: %2"),
+                              socketPath, ErrnoText()));
     }
     return Create(socketPath);
 }
@@ -142,7 +156,7 @@ RunMarkerStatus RunMarker::Create(const std::string& socketPath)
     const auto address = AddressOf(socketPath);
     FdGuard listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0)
-        return Unguarded("kein Socket: " + ErrnoText());
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "kein Socket: %1"), ErrnoText()));
     // The socket file is the user's alone, whatever the umask.
     const mode_t previousMask = ::umask(0077);
     const int bound = ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
@@ -150,13 +164,15 @@ RunMarkerStatus RunMarker::Create(const std::string& socketPath)
     ::umask(previousMask);
     if (bound != 0) {
         errno = bindError;
-        return Unguarded("die Laufmarke " + socketPath + " lässt sich nicht anlegen: " + ErrnoText());
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Laufmarke %1 lässt sich nicht anlegen: %2"),
+                              socketPath, ErrnoText()));
     }
     struct stat info {};
     if (::listen(listener.get(), 8) != 0 || ::lstat(socketPath.c_str(), &info) != 0) {
         const std::string failure = ErrnoText();
         ::unlink(socketPath.c_str());
-        return Unguarded("die Laufmarke " + socketPath + " lässt sich nicht anlegen: " + failure);
+        return Unguarded(Said(UI_TEXT_NOOP("RunMarker", "die Laufmarke %1 lässt sich nicht anlegen: %2"),
+                              socketPath, failure));
     }
     socketDevice_ = info.st_dev;
     socketInode_ = info.st_ino;

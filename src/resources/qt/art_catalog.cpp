@@ -5,6 +5,7 @@
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -29,20 +30,41 @@ namespace {
 #include "resources/qt/art/phone_on_cradle.xpm"
 #include "resources/qt/art/question_32.xpm"
 #include "resources/qt/art/question_40.xpm"
+#include "resources/qt/art/computers_32_2x.xpm"
+#include "resources/qt/art/computers_40_2x.xpm"
+#include "resources/qt/art/computers_on_grey_40_2x.xpm"
+#include "resources/qt/art/information_32_2x.xpm"
+#include "resources/qt/art/information_40_2x.xpm"
+#include "resources/qt/art/lamp_green_16_2x.xpm"
+#include "resources/qt/art/lamp_red_16_2x.xpm"
+#include "resources/qt/art/lamp_yellow_16_2x.xpm"
+#include "resources/qt/art/led_green_2x.xpm"
+#include "resources/qt/art/led_red_2x.xpm"
+#include "resources/qt/art/led_unlit_2x.xpm"
+#include "resources/qt/art/led_yellow_2x.xpm"
+#include "resources/qt/art/phone_lifted_2x.xpm"
+#include "resources/qt/art/phone_on_cradle_2x.xpm"
+#include "resources/qt/art/question_32_2x.xpm"
+#include "resources/qt/art/question_40_2x.xpm"
 
+// Each picture also drawn with twice the pixels each way, for screens of twice the density.
 struct BitmapEntry {
     ResourceId id;
     ArtImage image;
+    ArtImage image2x;
 };
 
 constexpr std::array kBitmaps{
-    BitmapEntry{bitmap_id::kComputers, {40, 40, computers_on_grey_40_xpm}},
-    BitmapEntry{ResourceIdOf(kLedGreen), {kLedSize, kLedSize, led_green_xpm}},
-    BitmapEntry{ResourceIdOf(kLedYellow), {kLedSize, kLedSize, led_yellow_xpm}},
-    BitmapEntry{ResourceIdOf(kLedRed), {kLedSize, kLedSize, led_red_xpm}},
-    BitmapEntry{ResourceIdOf(kLedDark), {kLedSize, kLedSize, led_unlit_xpm}},
-    BitmapEntry{bitmap_id::kDialButton, {22, 19, phone_lifted_xpm}},
-    BitmapEntry{bitmap_id::kHangUpButton, {22, 19, phone_on_cradle_xpm}},
+    BitmapEntry{bitmap_id::kComputers, {40, 40, computers_on_grey_40_xpm}, {80, 80, computers_on_grey_40_2x_xpm}},
+    BitmapEntry{ResourceIdOf(kLedGreen), {kLedSize, kLedSize, led_green_xpm},
+                {2 * kLedSize, 2 * kLedSize, led_green_2x_xpm}},
+    BitmapEntry{ResourceIdOf(kLedYellow), {kLedSize, kLedSize, led_yellow_xpm},
+                {2 * kLedSize, 2 * kLedSize, led_yellow_2x_xpm}},
+    BitmapEntry{ResourceIdOf(kLedRed), {kLedSize, kLedSize, led_red_xpm}, {2 * kLedSize, 2 * kLedSize, led_red_2x_xpm}},
+    BitmapEntry{ResourceIdOf(kLedDark), {kLedSize, kLedSize, led_unlit_xpm},
+                {2 * kLedSize, 2 * kLedSize, led_unlit_2x_xpm}},
+    BitmapEntry{bitmap_id::kDialButton, {22, 19, phone_lifted_xpm}, {44, 38, phone_lifted_2x_xpm}},
+    BitmapEntry{bitmap_id::kHangUpButton, {22, 19, phone_on_cradle_xpm}, {44, 38, phone_on_cradle_2x_xpm}},
 };
 
 constexpr std::array kComputers{ArtImage{32, 32, computers_32_xpm}, ArtImage{40, 40, computers_40_xpm}};
@@ -53,20 +75,29 @@ constexpr std::array kLampRed{ArtImage{16, 16, lamp_red_16_xpm}};
 constexpr std::array kLampYellow{ArtImage{16, 16, lamp_yellow_16_xpm}};
 constexpr std::array kLampGreen{ArtImage{16, 16, lamp_green_16_xpm}};
 
+constexpr std::array kComputers2x{ArtImage{64, 64, computers_32_2x_xpm}, ArtImage{80, 80, computers_40_2x_xpm}};
+constexpr std::array kInformation2x{ArtImage{64, 64, information_32_2x_xpm},
+                                    ArtImage{80, 80, information_40_2x_xpm}};
+constexpr std::array kQuestion2x{ArtImage{80, 80, question_40_2x_xpm}, ArtImage{64, 64, question_32_2x_xpm}};
+constexpr std::array kLampRed2x{ArtImage{32, 32, lamp_red_16_2x_xpm}};
+constexpr std::array kLampYellow2x{ArtImage{32, 32, lamp_yellow_16_2x_xpm}};
+constexpr std::array kLampGreen2x{ArtImage{32, 32, lamp_green_16_2x_xpm}};
+
 struct IconEntry {
     ResourceId id;
     std::span<const ArtImage> images;
+    std::span<const ArtImage> images2x;
 };
 
 constexpr std::array kIcons{
-    IconEntry{icon_id::kComputers, kComputers},
-    IconEntry{ResourceIdOf(kRowIconRed), kLampRed},
-    IconEntry{ResourceIdOf(kRowIconYellow), kLampYellow},
-    IconEntry{ResourceIdOf(kRowIconGreen), kLampGreen},
-    IconEntry{dialog_id::kMonitor, kComputers},
-    IconEntry{dialog_id::kProductInfo, kInformation},
-    IconEntry{dialog_id::kPipeName, kQuestion},
-    IconEntry{dialog_id::kConfigPath, kQuestion},
+    IconEntry{icon_id::kComputers, kComputers, kComputers2x},
+    IconEntry{ResourceIdOf(kRowIconRed), kLampRed, kLampRed2x},
+    IconEntry{ResourceIdOf(kRowIconYellow), kLampYellow, kLampYellow2x},
+    IconEntry{ResourceIdOf(kRowIconGreen), kLampGreen, kLampGreen2x},
+    IconEntry{dialog_id::kMonitor, kComputers, kComputers2x},
+    IconEntry{dialog_id::kProductInfo, kInformation, kInformation2x},
+    IconEntry{dialog_id::kPipeName, kQuestion, kQuestion2x},
+    IconEntry{dialog_id::kConfigPath, kQuestion, kQuestion2x},
 };
 
 constexpr auto kBitmapIds = [] {
@@ -89,22 +120,40 @@ std::span<const ResourceId> BitmapIds() { return kBitmapIds; }
 
 std::span<const ResourceId> IconIds() { return kIconIds; }
 
-const ArtImage* FindBitmapImage(ResourceId id)
+const ArtImage* FindBitmapImage(ResourceId id, int scale)
 {
     const auto entry = std::ranges::find(kBitmaps, id, &BitmapEntry::id);
-    return entry == kBitmaps.end() ? nullptr : &entry->image;
+    if (entry == kBitmaps.end())
+        return nullptr;
+    return scale == 2 ? &entry->image2x : &entry->image;
 }
 
-std::span<const ArtImage> IconImages(ResourceId id)
+std::span<const ArtImage> IconImages(ResourceId id, int scale)
 {
     const auto entry = std::ranges::find(kIcons, id, &IconEntry::id);
-    return entry == kIcons.end() ? std::span<const ArtImage>{} : entry->images;
+    if (entry == kIcons.end())
+        return {};
+    return scale == 2 ? entry->images2x : entry->images;
+}
+
+int ArtScaleForScreens()
+{
+    return qGuiApp && qGuiApp->devicePixelRatio() > 1.0 ? 2 : 1;
+}
+
+QPixmap LoadBitmapAt(ResourceId id, int scale)
+{
+    const ArtImage* image = FindBitmapImage(id, scale);
+    if (image == nullptr)
+        return {};
+    QPixmap pixmap(image->xpm);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
 }
 
 QPixmap LoadBitmap(ResourceId id)
 {
-    const ArtImage* image = FindBitmapImage(id);
-    return image == nullptr ? QPixmap{} : QPixmap(image->xpm);
+    return LoadBitmapAt(id, ArtScaleForScreens());
 }
 
 QIcon LoadIcon(ResourceId id)
@@ -112,5 +161,13 @@ QIcon LoadIcon(ResourceId id)
     QIcon icon;
     for (const ArtImage& image : IconImages(id))
         icon.addPixmap(QPixmap(image.xpm));
+    // Screens of twice the density (or more, or in between) take the pictures drawn for them.
+    if (ArtScaleForScreens() == 2) {
+        for (const ArtImage& image : IconImages(id, 2)) {
+            QPixmap pixmap(image.xpm);
+            pixmap.setDevicePixelRatio(2);
+            icon.addPixmap(pixmap);
+        }
+    }
     return icon;
 }

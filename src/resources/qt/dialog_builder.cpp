@@ -1,3 +1,4 @@
+#include "platform/window/qt/plain_text.h"
 #include "platform/window/qt/qt_geometry.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "resources/qt/dialog_controls.h"
@@ -47,9 +48,12 @@ QPixmap ImageFor(const DialogControl& c, const QSize& room)
     }
     // The template's picture is a placeholder that may be larger than its control.
     const QPixmap bitmap = LoadBitmap(c.imageId);
-    if (bitmap.isNull() || (bitmap.width() <= room.width() && bitmap.height() <= room.height()))
+    const QSize size = bitmap.deviceIndependentSize().toSize();
+    if (bitmap.isNull() || (size.width() <= room.width() && size.height() <= room.height()))
         return bitmap;
-    return bitmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap fitted = bitmap.scaled(room * bitmap.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(bitmap.devicePixelRatio());
+    return fitted;
 }
 
 // A control's text as the user sees it: a single '&' marks the mnemonic and is not drawn, "&&"
@@ -150,7 +154,7 @@ void NameForAssistiveTools(const std::vector<QWidget*>& controls)
 void OfferCutTextAsToolTip(QWidget* widget)
 {
     if (TextIsCut(widget))
-        widget->setToolTip(ShownText(OneLineText(widget)));
+        widget->setToolTip(PlainText(ShownText(OneLineText(widget)), TextPlace::toolTip));
 }
 
 }  // namespace
@@ -208,7 +212,7 @@ bool SetControlImage(QWidget* control, const QPixmap& image)
         // At its own size, centred: a scaled-down bitmap turns blurred. A picture a little larger
         // than the button's inside covers part of its bevel rather than lose its detail.
         button->setIcon(QIcon(image));
-        button->setIconSize(image.size());
+        button->setIconSize(image.deviceIndependentSize().toSize());
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "resources/qt/dialog_controls.h"
 
 #include "platform/help/qt/help_instance.h"
+#include "platform/os/ui_text.h"
 #include "resources/qt/dialog_font.h"
 #include "resources/menu_text.h"
 #include "resources/qt/resource_builder.h"
@@ -70,9 +71,20 @@ Qt::Alignment TextAlignment(const DialogControl& c)
     return horizontal | vertical;
 }
 
-QString Utf8(const char* text)
+// The template's text in the user's language.
+std::string TemplateText(const DialogControl& c)
 {
-    return QString::fromUtf8(text ? text : "");
+    return c.text && *c.text ? TranslatedUiText(kDialogTemplateContext, c.text) : std::string();
+}
+
+QString PlainTemplateText(const DialogControl& c)
+{
+    return QString::fromStdString(TemplateText(c));
+}
+
+QString MnemonicTemplateText(const DialogControl& c)
+{
+    return QString::fromStdString(MnemonicTextToQt(TemplateText(c)));
 }
 
 QWidget* CreateStatic(const DialogControl& c, QWidget* parent)
@@ -86,22 +98,22 @@ QWidget* CreateStatic(const DialogControl& c, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(TextAlignment(c));
     label->setWordWrap(c.has(DT_WORDBREAK));
-    label->setText(Utf8(c.text));
+    label->setText(PlainTemplateText(c));
     return label;
 }
 
 QWidget* CreateButton(const DialogControl& c, QWidget* parent)
 {
     if (c.has(BS_AUTO3STATE)) {
-        auto* box = new ThreeStateCheckBox(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")), parent);
+        auto* box = new ThreeStateCheckBox(MnemonicTemplateText(c), parent);
         box->setTristate(true);
         return box;
     }
     if (c.has(BS_AUTOCHECKBOX))
-        return new QCheckBox(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")), parent);
+        return new QCheckBox(MnemonicTemplateText(c), parent);
     auto* button = new QPushButton(parent);
     if (!c.has(BS_BITMAP))
-        button->setText(QString::fromStdString(MnemonicTextToQt(c.text ? c.text : "")));
+        button->setText(MnemonicTemplateText(c));
     button->setDefault(c.has(BS_DEFAULT));
     if (c.has(BS_HELP))
         MarkHelpButton(button);
@@ -115,7 +127,7 @@ QWidget* CreateEntryField(const DialogControl& c, QWidget* parent)
     field->setMaxLength(c.textLimit > 0 ? c.textLimit : 32);
     field->setFrame(c.has(ES_MARGIN));
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field->setText(Utf8(c.text));
+    field->setText(PlainTemplateText(c));
     return field;
 }
 

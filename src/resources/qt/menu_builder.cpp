@@ -1,3 +1,4 @@
+#include "platform/os/ui_text.h"
 #include "resources/menu_text.h"
 #include "resources/qt/resource_builder.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 using CommandCallback = std::function<void(ResourceId)>;
 
+// A menu table's text in the user's language, with Qt's mnemonic.
 QString QtMenuText(const char* text)
 {
-    return QString::fromStdString(MnemonicTextToQt(text));
+    return QString::fromStdString(MnemonicTextToQt(TranslatedUiText(kMenuTableContext, text)));
 }
 
 void FillMenu(QMenu* menu, std::span<const MenuItemTemplate> items, const CommandCallback& command);

@@ -70,6 +70,9 @@ QString LoadQtStringFormatted(ResourceId id, Arguments... arguments)
 // control shows no images.
 bool SetControlImage(QWidget* control, const QPixmap& image);
 
-// Art (src/shell/qt/art/): a null pixmap or icon when there is no such id.
+// Art (src/shell/qt/art/): a null pixmap or icon when there is no such id. On a screen of more
+// than one device pixel to the pixel the bitmap is the one drawn at twice the pixels, with a
+// device pixel ratio of 2, and the icon holds those images besides its own; the logical sizes
+// stay those of the resources (QPixmap::deviceIndependentSize).
 QPixmap LoadBitmap(ResourceId id);
 QIcon LoadIcon(ResourceId id);

@@ -1,3 +1,4 @@
+#include "platform/window/qt/plain_text.h"
 #include "resources/menu_text.h"
 #include "resources/qt/resource_builder.h"
 
@@ -10,13 +11,13 @@ void SetWindowText(QWidget* window, const std::string& text)
     if (!window)
         return;
     if (auto* label = qobject_cast<QLabel*>(window))
-        label->setText(QString::fromStdString(text));
+        SetPlainText(label, QString::fromStdString(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(window))
         button->setText(QString::fromStdString(MnemonicTextToQt(text)));
     else if (auto* field = qobject_cast<QLineEdit*>(window))
         field->setText(QString::fromStdString(text));
     else
-        window->setWindowTitle(QString::fromStdString(text));
+        window->setWindowTitle(PlainText(text, TextPlace::windowTitle));
 }
 
 void SetTitleFromStringId(QWidget* window, ResourceId id)
@@ -31,11 +32,11 @@ void SetTitleFromStringId(QWidget* window, ResourceId id)
 QString LoadQtString(ResourceId id)
 {
     const char* text = FindString(id);
-    return text ? QString::fromUtf8(text) : QString();
+    return text ? QString::fromStdString(StringFormatFor(text)) : QString();
 }
 
 QString LoadQtMnemonicString(ResourceId id)
 {
     const char* text = FindString(id);
-    return text ? QString::fromStdString(MnemonicTextToQt(text)) : QString();
+    return text ? QString::fromStdString(MnemonicTextToQt(StringFormatFor(text))) : QString();
 }

@@ -3,6 +3,7 @@
 
 #include "monitor/qt/monitor_window_fixture.h"
 #include "support/file_bytes.h"
+#include "support/qt/shown_text.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractItemModel>
@@ -155,6 +156,19 @@ TEST_F(CallLogWindowTest, FollowsNewRecordsAndShowsTheLostCount)
     EXPECT_EQ(window().UserChoice()->findText("carl"), 3) << "after \"Alle Benutzer\" and the sorted names";
     EXPECT_EQ(Column(window().DayTotals(), 0).back(), "2026-12-20");
     EXPECT_EQ(window().LostLabel()->text(), "Nicht geschriebene Einträge: 3");
+}
+
+// The log's place is the user's setting: it shows as written.
+TEST(CallLogWindowPaths, TheLogsPathShowsAsItIs)
+{
+    TempDir dir;
+    const std::string path = dir.file("<h1>Protokoll</h1>.csv");
+    WriteFileBytes(path, CallLogHeader());
+    CallLogWindow window(path, [] { return std::uint64_t{0}; }, nullptr);
+    QStringList shown;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        shown << ShownText(*label);
+    EXPECT_TRUE(shown.contains(QString::fromStdString(path))) << shown.join("|").toStdString();
 }
 
 class MonitorCallLogTest : public monitor_test::MonitorWindowFixture {};

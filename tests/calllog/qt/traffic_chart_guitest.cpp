@@ -3,6 +3,8 @@
 
 #include "monitor/qt/monitor_window_fixture.h"
 #include "calllog/traffic_history.h"
+#include "config/settings_store.h"
+#include "support/qt/shown_text.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -148,6 +150,17 @@ TEST_F(MonitorTrafficTest, ThePipeLampToolTipTellsHowTheExchangesWent)
     EXPECT_TRUE(text.contains("Fehlgeschlagene Anfragen seit Start: 0")) << text.toStdString();
     EXPECT_TRUE(text.contains("Letzte gute Antwort: vor ")) << text.toStdString();
     EXPECT_TRUE(server.Commands().empty());
+}
+
+// The pipe name is the user's, however it looks.
+TEST_F(MonitorTrafficTest, ThePipeLampToolTipShowsThePipeNameAsItIs)
+{
+    SetTextField(state.settings.pipeName, "\\PIPE\\<H1>X</H1>");
+    Open({"anna"});
+    QWidget* lamp = window->Led(kPipeLed);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(3, 3), lamp->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(lamp, &tip);
+    EXPECT_TRUE(ShownText(QToolTip::text()).startsWith("Pipe: \\PIPE\\<H1>X</H1>\n")) << QToolTip::text().toStdString();
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include "calllog/call_log_csv.h"
 #include "support/file_bytes.h"
+#include "support/qt/shown_text.h"
+
+#include <QKeySequence>
 
 #include <sys/stat.h>
 
@@ -110,6 +113,41 @@ TEST_F(DesktopExtrasTest, TheTrayMenuDialsAndHangsUpByTheWindowsRules)
     EXPECT_EQ(server.Commands(), (std::vector<std::string>{"DISCONNECT A", "CONNECT B"}));
     items[3]->trigger();
     EXPECT_EQ(showRequests, 1);
+}
+
+// Names are the server's: markup, a "~" or an "&" in them is text, in the tool tip as in the menu,
+// and the menu's mnemonics stay the program's.
+TEST_F(DesktopExtrasTest, TheTrayShowsTheServersNamesAsTheyAre)
+{
+    const std::string heading = "<h1>GROSS</h1>";
+    const std::string comment = "<b>Zentrale<!--";
+    const std::string tilde = "Zen~trale";
+    const std::string ampersand = "M\x81ller&S\x94hne";  // code page 850: "Müller&Söhne"
+    Start({heading, comment, tilde, ampersand});
+    server.SetChannel(0, Connected(heading, 1));
+    server.SetChannel(1, Connected(comment, 2));
+    Poll();
+    EXPECT_EQ(ShownText(extras->Tray()->Icon()->toolTip()),
+              QString("<h1>GROSS</h1>: Kanal 1, 0:00:10, 0 B/s, 1 Einheit\n"
+                      "<b>Zentrale<!--: Kanal 2, 0:00:10, 0 B/s, 2 Einheiten"));
+
+    extras->Tray()->PrepareMenu();
+    const QList<QAction*> items = extras->Tray()->Menu()->actions();
+    ASSERT_EQ(items.size(), 7);  // the four users in list order, separator, Fenster anzeigen, Beenden
+    const char* const shown[] = {"Müller&Söhne", "Zen~trale", "<b>Zentrale<!--", "<h1>GROSS</h1>"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(shown[i]);
+        EXPECT_EQ(items[i]->iconText(), QString(shown[i]));
+        EXPECT_TRUE(QKeySequence::mnemonic(items[i]->text()).isEmpty());
+        const QList<QAction*> pair = items[i]->menu()->actions();
+        ASSERT_EQ(pair.size(), 2);
+        EXPECT_EQ(pair[0]->iconText(), QString("<%1> anwählen").arg(shown[i]));
+        EXPECT_EQ(QKeySequence::mnemonic(pair[0]->text()), QKeySequence(Qt::ALT | Qt::Key_W));
+        EXPECT_EQ(QKeySequence::mnemonic(pair[1]->text()), QKeySequence(Qt::ALT | Qt::Key_L));
+    }
+    items[1]->menu()->actions()[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"CONNECT Zen~trale"}));
 }
 
 TEST_F(DesktopExtrasTest, AClickOnTheIconHidesAShownWindowAndAsksForAHiddenOne)

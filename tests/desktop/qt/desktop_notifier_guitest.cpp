@@ -12,15 +12,23 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 class NotificationService : public QDBusVirtualObject {
 public:
     std::vector<QVariantList> calls;
+    std::optional<QStringList> capabilities;  // none: the method is unknown
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        if (message.member() == QLatin1String("GetCapabilities") && capabilities) {
+            connection.send(message.createReply(*capabilities));
+            return true;
+        }
         if (message.member() != QLatin1String("Notify"))
             return false;
         calls.push_back(message.arguments());
@@ -61,12 +69,16 @@ protected:
             bus.waitForFinished(5000);
         }
     }
-    void WaitForCalls(std::size_t count)
+    static void WaitFor(const std::function<bool()>& done)
     {
         QElapsedTimer waited;
         waited.start();
-        while (stand_in.calls.size() < count && waited.elapsed() < 5000)
+        while (!done() && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    void WaitForCalls(std::size_t count)
+    {
+        WaitFor([&] { return stand_in.calls.size() >= count; });
     }
 
     TempDir dir;
@@ -78,7 +90,9 @@ protected:
 TEST_F(DesktopNotifierTest, ANoticeIsOneNotifyCallWithItsTextsAndTheBodyShownAsText)
 {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvikrm.Monitor"));
+    stand_in.capabilities = QStringList{QStringLiteral("body"), QStringLiteral("body-markup")};
     DesktopNotifier notifier;
+    WaitFor([&] { return notifier.ServiceAnswered(); });
     notifier.Show({NoticeKind::connectionFailed, "Verbindung abgebrochen", "<A&B>: Dauer 0:00:05, Kosten 1"});
     WaitForCalls(1);
     ASSERT_EQ(stand_in.calls.size(), 1u);
@@ -90,6 +104,34 @@ TEST_F(DesktopNotifierTest, ANoticeIsOneNotifyCallWithItsTextsAndTheBodyShownAsT
     EXPECT_EQ(call[3].toString(), QString("Verbindung abgebrochen"));
     EXPECT_EQ(call[4].toString(), QString("&lt;A&amp;B&gt;: Dauer 0:00:05, Kosten 1"));
     EXPECT_EQ(call[7].toInt(), -1);
+}
+
+// Markup only for a service that reads it: another shows the escapes as they are. A service that
+// does not answer is taken to read markup, which escaping keeps from taking a name for markup.
+TEST_F(DesktopNotifierTest, TheBodyIsEscapedForAServiceThatReadsMarkupOnly)
+{
+    const struct {
+        const char* what;
+        std::optional<QStringList> capabilities;
+        const char* body;
+    } cases[] = {
+        {"markup", QStringList{QStringLiteral("body-markup")}, "&lt;h1&gt;GROSS&lt;/h1&gt; auf Kanal 1"},
+        {"no markup", QStringList{QStringLiteral("body"), QStringLiteral("persistence")}, "<h1>GROSS</h1> auf Kanal 1"},
+        {"no answer", std::nullopt, "&lt;h1&gt;GROSS&lt;/h1&gt; auf Kanal 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand_in.capabilities = c.capabilities;
+        stand_in.calls.clear();
+        DesktopNotifier notifier;
+        QElapsedTimer asked;
+        asked.start();
+        WaitFor([&] { return notifier.ServiceAnswered() || (!c.capabilities && asked.elapsed() > 200); });
+        notifier.Show({NoticeKind::connectionUp, "Verbindung steht", "<h1>GROSS</h1> auf Kanal 1"});
+        WaitForCalls(1);
+        ASSERT_EQ(stand_in.calls.size(), 1u);
+        EXPECT_EQ(stand_in.calls[0][4].toString().toStdString(), c.body);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -85,6 +87,28 @@ TEST_F(MonitorCommandsGuiTest, ConnectionMenuShowsTheSelectedNameAndEnablesByIts
     EXPECT_EQ(Text(menu, 260), QString("<> an&wählen\tStrg+D"));
     EXPECT_FALSE(Enabled(menu, 260));
     EXPECT_FALSE(Enabled(menu, 282));
+}
+
+// A "~" or an "&" in a name is text, in the "Verbindung" menu as in the pop-up menu: the dial
+// and hang-up items keep their own mnemonics, so two names never look alike there.
+TEST_F(MonitorCommandsGuiTest, TheSelectedNameShowsAsItIsAndTheItemsKeepTheirMnemonics)
+{
+    // The list shows the server's users in reverse order.
+    Open({"Zen~~", "M\x81ller&S\x94hne", "Zen~trale"});
+    const char* const shown[] = {"Zen~trale", "Müller&Söhne", "Zen~~"};
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(shown[row]);
+        window->SelectRow(row);
+        QMenu* popup = window->OpenPopupMenu();
+        ASSERT_TRUE(popup);
+        for (const auto& [menu, dial, hangUp] : {std::tuple{Opened(258), 260, 282}, std::tuple{popup, 457, 458}}) {
+            const QAction* dialItem = FindMenuItem(menu, dial);
+            EXPECT_EQ(dialItem->iconText(), QString("<%1> anwählen\tStrg+D").arg(shown[row]));
+            EXPECT_EQ(QKeySequence::mnemonic(dialItem->text()), QKeySequence(Qt::ALT | Qt::Key_W));
+            EXPECT_EQ(QKeySequence::mnemonic(Text(menu, hangUp)), QKeySequence(Qt::ALT | Qt::Key_L));
+        }
+        popup->hide();
+    }
 }
 
 TEST_F(MonitorCommandsGuiTest, WindowAndColumnMenusCarryCheckMarks)

@@ -10,6 +10,7 @@
 #include "platform/window/pm_window_pos.h"
 #include "platform/window/qt/qt_window_ids.h"
 #include "config/program_state.h"
+#include "resources/qt/art_catalog.h"
 #include "resources/qt/resource_builder.h"
 #include "resources/resource_ids.h"
 #include "support/temp_dir.h"
@@ -140,6 +141,23 @@ TEST_F(MonitorLooksTest, EveryControlHasAName)
     ExpectNamed(&pipe);
     ProductInfoDialog info(TARVIK_SOURCE_DIR, state.settings.productInfoPlacement, nullptr, window->Dialog());
     ExpectNamed(&info);
+}
+
+// The lamps and the telephone buttons show the pictures drawn for the screen's density, at the
+// logical size of the resources (a second run at QT_SCALE_FACTOR=2, tests/CMakeLists.txt).
+TEST_F(MonitorLooksTest, LampsAndButtonsAtScreenScale)
+{
+    Open({"a"});
+    const int scale = ArtScaleForScreens();
+    for (int led = 0; led < kLedCount; ++led) {
+        const QPixmap lamp = window->Led(led)->pixmap();
+        EXPECT_EQ(lamp.devicePixelRatio(), scale);
+        EXPECT_EQ(lamp.deviceIndependentSize().toSize(), QSize(kLedSize, kLedSize));
+        EXPECT_EQ(window->Led(led)->size(), QSize(kLedSize, kLedSize));
+    }
+    const QIcon dial = window->DialButton()->icon();
+    EXPECT_EQ(window->DialButton()->iconSize(), QSize(22, 19));
+    EXPECT_EQ(dial.pixmap(QSize(22, 19)).size(), QSize(22, 19) * scale);
 }
 
 }  // namespace

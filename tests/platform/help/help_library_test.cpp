@@ -1,6 +1,7 @@
 #include "platform/help/help_library.h"
 #include "platform/help/help_lookup.h"
 #include "platform/help/help_page.h"
+#include "platform/os/ui_text.h"
 #include "resources/resources.h"
 #include "support/stranger.h"
 #include "support/temp_dir.h"
@@ -16,6 +17,7 @@
 namespace {
 
 const std::string kShippedLibrary = std::string(TARVIK_SOURCE_DIR) + "/data/TARVIKRM.HLP";
+const std::string kShippedEnglishLibrary = std::string(TARVIK_SOURCE_DIR) + "/data/TARVIKRM-en.HLP";
 
 void WriteFile(const std::string& path, const std::string& text)
 {
@@ -32,10 +34,14 @@ std::vector<std::string> Keywords(const HelpLibrary& library)
 
 // ---- the shipped library against the program's help table ----------------------------------
 
-TEST(ShippedHelpLibrary, HasEveryPanelTheHelpTableAndTheCommandsName)
+class ShippedHelpLibrary : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedHelpLibrary, ::testing::Values(kShippedLibrary, kShippedEnglishLibrary),
+                         [](const auto& library) { return library.param == kShippedLibrary ? "German" : "English"; });
+
+TEST_P(ShippedHelpLibrary, HasEveryPanelTheHelpTableAndTheCommandsName)
 {
     HelpLibrary library;
-    ASSERT_EQ(LoadHelpLibrary(kShippedLibrary, library), os2::NO_ERROR);
+    ASSERT_EQ(LoadHelpLibrary(GetParam(), library), os2::NO_ERROR);
     EXPECT_TRUE(library.problems.empty()) << library.problems.front();
 
     std::set<HelpPanelId> named = {kUsingHelpPanel, 5, 1000};  // help on help, keys, list
@@ -51,13 +57,29 @@ TEST(ShippedHelpLibrary, HasEveryPanelTheHelpTableAndTheCommandsName)
     }
 }
 
-TEST(ShippedHelpLibrary, EveryLinkLeadsToAPanel)
+TEST_P(ShippedHelpLibrary, EveryLinkLeadsToAPanel)
 {
     HelpLibrary library;
-    ASSERT_EQ(LoadHelpLibrary(kShippedLibrary, library), os2::NO_ERROR);
+    ASSERT_EQ(LoadHelpLibrary(GetParam(), library), os2::NO_ERROR);
     for (const HelpPanel& panel : library.panels) {
         for (const HelpPanelId target : HelpPanelLinks(panel))
             EXPECT_NE(library.FindPanel(target), nullptr) << "panel " << panel.id << " links to " << target;
+    }
+}
+
+// The English library is the German one translated: every panel, each with a title of its own.
+TEST(ShippedEnglishHelpLibrary, TranslatesEveryPanelOfTheGermanOne)
+{
+    HelpLibrary german;
+    HelpLibrary english;
+    ASSERT_EQ(LoadHelpLibrary(kShippedLibrary, german), os2::NO_ERROR);
+    ASSERT_EQ(LoadHelpLibrary(kShippedEnglishLibrary, english), os2::NO_ERROR);
+    EXPECT_EQ(english.panels.size(), german.panels.size());
+    EXPECT_NE(english.title, german.title);
+    for (const HelpPanel& panel : german.panels) {
+        const HelpPanel* translated = english.FindPanel(panel.id);
+        ASSERT_NE(translated, nullptr) << "panel " << panel.id;
+        EXPECT_NE(translated->body, panel.body) << "panel " << panel.id;
     }
 }
 
@@ -312,6 +334,33 @@ TEST(HelpSearchPath, FindsTheFirstDirectoryWithTheFile)
     EXPECT_EQ(FindHelpLibrary("TARVIKRM.HLP", path), dir.file("zwei/TARVIKRM.HLP"));
     EXPECT_EQ(FindHelpLibrary("tarvikrm.hlp", path), "");
     EXPECT_EQ(FindHelpLibrary("TARVIKRM.HLP", {}), "");
+}
+
+// In English each directory offers its English library first, else its German one: a directory
+// on $HELP with a German library of its own wins over an English one further on.
+TEST(HelpSearchPath, InEnglishEachDirectoryOffersItsEnglishLibraryFirst)
+{
+    TempDir dir;
+    for (const char* sub : {"de", "both", "en"})
+        ::mkdir(dir.file(sub).c_str(), 0700);
+    for (const char* file : {"de/TARVIKRM.HLP", "both/TARVIKRM.HLP", "both/TARVIKRM-en.HLP", "en/TARVIKRM-en.HLP"})
+        WriteFile(dir.file(file), "@panel 1 x\n");
+    struct Case {
+        UiLanguage language;
+        std::vector<std::string> path;
+        std::string found;
+    };
+    const Case cases[] = {
+        {UiLanguage::english, {dir.file("both"), dir.file("de")}, dir.file("both/TARVIKRM-en.HLP")},
+        {UiLanguage::english, {dir.file("de"), dir.file("both")}, dir.file("de/TARVIKRM.HLP")},
+        {UiLanguage::english, {dir.file("en")}, dir.file("en/TARVIKRM-en.HLP")},
+        {UiLanguage::german, {dir.file("en"), dir.file("both")}, dir.file("both/TARVIKRM.HLP")},
+    };
+    for (const Case& c : cases) {
+        SetUiLanguage(c.language, nullptr);
+        EXPECT_EQ(FindHelpLibrary("TARVIKRM.HLP", c.path), c.found);
+    }
+    SetUiLanguage(UiLanguage::german, nullptr);
 }
 
 // The current directory is searched too, and may be anybody's: a named pipe there, or another

@@ -239,4 +239,82 @@ TEST(Art, UnknownIdsGiveNothing)
     }
 }
 
+// BodyLuminance of a lamp drawn at twice the pixels: the same place, twice as far from the middle.
+double BodyLuminanceAt2x(const QImage& image)
+{
+    const int cx = image.width() / 2;
+    const int cy = image.height() / 2;
+    double sum = 0;
+    for (int y = cy - 6; y <= cy - 3; ++y)
+        for (int x = cx + 2; x <= cx + 5; ++x)
+            sum += RelativeLuminance(image.pixel(x, y));
+    return sum / 16;
+}
+
+// Whether every 2 x 2 block of the picture is of one colour: a picture merely blown up.
+bool MerelyDoubled(const QImage& image)
+{
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p)
+                return false;
+        }
+    return true;
+}
+
+// For screens of twice the density every picture is there with twice the pixels each way, the
+// same picture: the lamps drawn anew with finer edges, their states as far apart as at 1x.
+TEST(Art, EveryPictureIsDrawnAtTwiceThePixelsToo)
+{
+    for (const ResourceId id : BitmapIds()) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        const ArtImage* plain = FindBitmapImage(id);
+        const ArtImage* twice = FindBitmapImage(id, 2);
+        ASSERT_TRUE(plain && twice);
+        EXPECT_EQ(twice->width, 2 * plain->width);
+        EXPECT_EQ(twice->height, 2 * plain->height);
+        const QPixmap pixmap = LoadBitmapAt(id, 2);
+        EXPECT_EQ(pixmap.size(), QSize(twice->width, twice->height));
+        EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+        EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(plain->width, plain->height));
+        EXPECT_EQ(CountAlpha(Argb(pixmap)).clear, 0) << "a bitmap is opaque";
+        EXPECT_LE(OpaqueColourCount(Argb(pixmap)), 16);
+    }
+    for (const ResourceId id : IconIds()) {
+        SCOPED_TRACE("icon " + std::to_string(id));
+        const auto plain = IconImages(id);
+        const auto twice = IconImages(id, 2);
+        ASSERT_EQ(twice.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(twice[i].width, 2 * plain[i].width);
+            EXPECT_EQ(QPixmap(twice[i].xpm).size(), QSize(twice[i].width, twice[i].height));
+        }
+    }
+    const std::vector<QImage> leds = {Argb(LoadBitmapAt(2, 2)), Argb(LoadBitmapAt(3, 2)), Argb(LoadBitmapAt(4, 2)),
+                                      Argb(LoadBitmapAt(5, 2))};
+    for (std::size_t i = 0; i < leds.size(); ++i) {
+        EXPECT_FALSE(MerelyDoubled(leds[i])) << "LED " << i << " is the 1x picture blown up";
+        if (i + 1 < leds.size()) {
+            EXPECT_GE(ContrastRatio(BodyLuminanceAt2x(leds[i]), BodyLuminanceAt2x(leds[i + 1])), 1.5) << "LED " << i;
+        }
+    }
+}
+
+// The pictures follow the screens: at QT_SCALE_FACTOR=2 (a run of its own, tests/CMakeLists.txt)
+// the bitmaps and icons are those drawn at twice the pixels, of the same logical size.
+TEST(ArtAtScreenScale, BitmapsAndIconsAreThoseOfTheScreensDensity)
+{
+    const int scale = ArtScaleForScreens();
+    const QPixmap led = LoadBitmap(2);
+    EXPECT_EQ(led.devicePixelRatio(), scale);
+    EXPECT_EQ(led.deviceIndependentSize().toSize(), QSize(14, 14));
+    EXPECT_EQ(led.toImage(), LoadBitmapAt(2, scale).toImage());
+    const QPixmap row = LoadIcon(4).pixmap(16, 16);
+    EXPECT_EQ(row.size(), QSize(16, 16) * scale);
+    if (scale == 2) {
+        EXPECT_FALSE(MerelyDoubled(Argb(row)));
+    }
+}
+
 } // namespace

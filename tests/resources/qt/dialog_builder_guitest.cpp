@@ -4,6 +4,7 @@
 #include "resources/qt/dialog_font.h"
 #include "resources/dialog_templates.h"
 #include "resources/qt/resource_builder.h"
+#include "support/qt/test_language.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,6 +57,15 @@ void Wheel(QWidget* target)
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
+}
+
+std::string ShownText(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text().toStdString();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text().toStdString();
+    return {};
 }
 
 template <class W>
@@ -380,9 +390,17 @@ TEST(DialogBuilder, ImagesFromTheArtGoIntoTheirControls)
     EXPECT_FALSE(Control<QLabel>(info, 1005)->pixmap().isNull());
 }
 
-TEST(DialogBuilder, NoTemplateTextIsCutAndGrownControlsStayClearOfTheirNeighbours)
+// In either language every text of every dialog fits the box the template gives it.
+class DialogTexts : public ::testing::TestWithParam<UiLanguage> {};
+INSTANTIATE_TEST_SUITE_P(Languages, DialogTexts, ::testing::Values(UiLanguage::german, UiLanguage::english),
+                         [](const auto& language) { return language.param == UiLanguage::german ? "German" : "English"; });
+
+TEST_P(DialogTexts, NoTemplateTextIsCutAndGrownControlsStayClearOfTheirNeighbours)
 {
-    for (const ResourceId id : {256, 257, 259, 276}) {
+    const auto language = SpeakForTest(GetParam());
+    ASSERT_TRUE(GetParam() == UiLanguage::german || !language->MessageFile().empty());
+    for (const DialogTemplate& t : DialogTemplates()) {
+        const ResourceId id = t.id;
         SCOPED_TRACE("dialog " + std::to_string(id));
         QDialog dialog;
         ASSERT_TRUE(BuildDialogFromTemplate(id, &dialog));
@@ -399,8 +417,12 @@ TEST(DialogBuilder, NoTemplateTextIsCutAndGrownControlsStayClearOfTheirNeighbour
                 const int needed = push ? push->fontMetrics().horizontalAdvance(QString(push->text()).remove('&')) +
                                               2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin)
                                         : control->sizeHint().width();
-                EXPECT_LE(needed, control->width()) << "text cut";
+                EXPECT_LE(needed, control->width()) << "text cut: " << ShownText(control);
                 EXPECT_TRUE(dialog.rect().contains(control->geometry()));
+            }
+            // A text that wraps needs its lines' height.
+            if (label && label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "text cut: " << ShownText(control);
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "platform/help/qt/help_window.h"
 
+#include "platform/os/ui_text.h"
+#include "platform/window/qt/plain_text.h"
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -21,11 +24,11 @@ HelpWindow::HelpWindow(const HelpLibrary& library, QWidget* parent, Qt::WindowFl
     : QWidget(parent, flags | Qt::Window), library_(library)
 {
     setObjectName(QStringLiteral("helpWindow"));
-    back_ = new QPushButton(QStringLiteral("&Zurück"), this);
+    back_ = new QPushButton(QString::fromStdString(UiText("HelpWindow", "&Zurück")), this);
     back_->setObjectName(QStringLiteral("helpBack"));
-    forward_ = new QPushButton(QStringLiteral("&Vorwärts"), this);
+    forward_ = new QPushButton(QString::fromStdString(UiText("HelpWindow", "&Vorwärts")), this);
     forward_->setObjectName(QStringLiteral("helpForward"));
-    index_ = new QPushButton(QStringLiteral("&Index"), this);
+    index_ = new QPushButton(QString::fromStdString(UiText("HelpWindow", "&Index")), this);
     index_->setObjectName(QStringLiteral("helpIndex"));
 
     browser_ = new QTextBrowser(this);
@@ -89,8 +92,8 @@ void HelpWindow::Render()
 {
     const HelpPage page = CurrentPage();
     browser_->setHtml(FromUtf8(HelpPageHtml(library_, page)));
-    const std::string libraryTitle = library_.title.empty() ? std::string("Hilfe") : library_.title;
-    setWindowTitle(FromUtf8(libraryTitle + " – " + HelpPageTitle(library_, page)));
+    const std::string libraryTitle = library_.title.empty() ? UiText("HelpWindow", "Hilfe") : library_.title;
+    setWindowTitle(PlainText(FromUtf8(libraryTitle + " – " + HelpPageTitle(library_, page)), TextPlace::windowTitle));
     back_->setEnabled(CanGoBack());
     forward_->setEnabled(CanGoForward());
 }
