@@ -44,6 +44,13 @@ protected:
         window->Controller().Poll();
         QApplication::processEvents();
     }
+    // A poll that finds the two channels so.
+    void PollFinding(const ChannelLine& zero, const ChannelLine& one = {})
+    {
+        server.SetChannel(0, zero);
+        server.SetChannel(1, one);
+        Poll();
+    }
 
     // The part of the window's picture on the screen (the offscreen platform keeps it) where
     // widget is: what the repaints so far have left there.
@@ -85,9 +92,7 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
         {"the rows as the rebuild made them", [] {}},
         {"both channels up",
          [&] {
-             server.SetChannel(0, zero);
-             server.SetChannel(1, one);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"the counters grew (the old texts are kept)",
          [&] {
@@ -97,24 +102,20 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              zero.seconds += 1;
              one.seconds += 1;
              one.costs += 1;
-             server.SetChannel(0, zero);
-             server.SetChannel(1, one);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"a row selected", [&] { window->List()->SelectRow(1); }},
         {"the list has the focus, its current row the frame",
          [&] {
              window->List()->setFocus();
              zero.seconds += 1;
-             server.SetChannel(0, zero);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"a counter of the selected row changed",
          [&] {
              one.rxBytes += 1024;
              one.seconds += 1;
-             server.SetChannel(1, one);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"another window is active",
          [&] {
@@ -122,15 +123,13 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              other.activateWindow();
              QApplication::setActiveWindow(&other);
              zero.seconds += 1;
-             server.SetChannel(0, zero);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"a channel hung up", [&] {
              QApplication::setActiveWindow(window->Frame());
              one.state = 'R';
              one.capi = 0x3490;
-             server.SetChannel(1, one);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"columns hidden",
          [&] {
@@ -144,8 +143,7 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              QApplication::processEvents();
              right->horizontalScrollBar()->setValue(right->horizontalScrollBar()->maximum());
              zero.seconds += 1;
-             server.SetChannel(0, zero);
-             Poll();
+             PollFinding(zero, one);
          }},
         {"another font", [&] {
              QFont font = window->List()->font();
@@ -179,8 +177,7 @@ public:
 TEST_F(ListPaintingTest, APollRepaintsOnlyTheCellsThatChanged)
 {
     ChannelLine zero{"Zentrale", 'G', 1000, 10, 20000, 20, 60, 2, 0};
-    server.SetChannel(0, zero);
-    Poll();
+    PollFinding(zero);
     Poll();  // the transfer rate settles at 0
     std::size_t row = 0;
     while (window->Controller().Rows()[row].name != "Zentrale")
@@ -189,8 +186,7 @@ TEST_F(ListPaintingTest, APollRepaintsOnlyTheCellsThatChanged)
     PaintedRegion painted(right->viewport());
     zero.seconds += 1;  // the duration, then (past the unchanged rate) the costs
     zero.costs += 1;
-    server.SetChannel(0, zero);
-    Poll();
+    PollFinding(zero);
     const auto cell = [&](ColumnField field) {
         for (std::size_t column = 0; column < kColumnCount; ++column) {
             if (SetUpColumns()[column].field == field)
