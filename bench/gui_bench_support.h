@@ -12,6 +12,10 @@ inline QApplication& Application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts its window system (app/qt/window_system.cpp): on X the pictures go
+    // over the connection, not through shared memory.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // Never destroyed: among the exit handlers it would go after statics of the window system
     // that its input devices still use.
     static QApplication* app = new QApplication(argc, argv);
