@@ -32,7 +32,3 @@ private:
     SimProcess sim_;
 };
 
-inline void UseDefaultPipe(ProgramState& state)
-{
-    state = MonitorTestState();
-}

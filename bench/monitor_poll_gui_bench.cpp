@@ -35,8 +35,7 @@ void BM_TwoBareRoundTrips(benchmark::State& state)
 {
     TempPipeRoot pipeRoot;
     SimProcess sim;
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     CommandPipe pipe(program.settings.pipeName);
     std::string reply;
     for (auto _ : state) {
@@ -51,8 +50,7 @@ void BM_PollTickAgainstSimulator(benchmark::State& state)
 {
     TempPipeRoot pipeRoot;
     SimProcess sim({"--dial-time", "0"});
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     auto window = QuietWindow(program);
     if (!window || window->Controller().Rows().size() < 2) {
         state.SkipWithError("no monitor or no users");
@@ -78,8 +76,7 @@ void BM_PollTickBothChannelsChanging(benchmark::State& state)
         state.SkipWithError("no server");
         return;
     }
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     std::int32_t now = 0;
     program.clock = [&now] { return now; };
     auto window = QuietWindow(program);
@@ -121,15 +118,13 @@ void BM_RebuildConnectionList(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
     SimulatorWithUsers simulator(users);
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     auto window = QuietWindow(program);
     if (!window || window->Controller().Rows().size() != static_cast<std::size_t>(users)) {
         state.SkipWithError("the list does not hold every user");
         return;
     }
-    ProgramState rowsOnlyProgram;
-    UseDefaultPipe(rowsOnlyProgram);
+    ProgramState rowsOnlyProgram = MonitorTestState();
     monitor_test::FakeMonitorView view;
     MonitorController rowsOnly(rowsOnlyProgram, view);
     for (auto _ : state)

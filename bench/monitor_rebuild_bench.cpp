@@ -16,8 +16,7 @@ void BM_RebuildRowsWithoutWindow(benchmark::State& state)
 {
     const auto users = static_cast<int>(state.range(0));
     SimulatorWithUsers simulator(users);
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     monitor_test::FakeMonitorView view;
     MonitorController controller(program, view);
     view.controller = &controller;
@@ -44,8 +43,7 @@ void BM_RebuildRowsFromAConstantTimeServer(benchmark::State& state)
         state.SkipWithError("no server");
         return;
     }
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     monitor_test::FakeMonitorView view;
     MonitorController controller(program, view);
     for (auto _ : state) {

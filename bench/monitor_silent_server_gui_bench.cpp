@@ -28,8 +28,7 @@ void BM_InputDelayWhileAPollWaitsForASilentServer(benchmark::State& state)
     ScriptedPipeServer server("\\PIPE\\TARVIK.CMD",
                               ScriptedPipeServer::Responder([](std::string_view) { return ScriptedPipeServer::Silence(); }),
                               false);
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     program.pipeReplyTimeout = 100ms;  // short, so that the in-place case ends in reasonable time
     const auto waits = state.range(0) != 0 ? ServerWaits::inEventLoop : ServerWaits::inPlace;
     auto window = CreateMonitorWindow(program, nullptr, nullptr, waits);

@@ -218,8 +218,7 @@ struct WatchedServer {
     // Both channels up: the first two users dial.
     bool ConnectTwo()
     {
-        ProgramState program;
-        UseDefaultPipe(program);
+        ProgramState program = MonitorTestState();
         CommandPipe pipe(program.settings.pipeName);
         return ConnectUser(pipe, "Zentrale", true) == os2::NO_ERROR &&
                ConnectUser(pipe, "Mailbox", true) == os2::NO_ERROR;
@@ -276,8 +275,7 @@ void BM_WatchBusySimulatorWithHistory(benchmark::State& state)
         state.SkipWithError("tarviksim did not start");
         return;
     }
-    ProgramState program;
-    UseDefaultPipe(program);
+    ProgramState program = MonitorTestState();
     program.settings.alwaysOnTop = 1;  // as the program starts without a configuration
     Application();
     auto window = CreateMonitorWindow(program, nullptr, nullptr, ServerWaits::inEventLoop);

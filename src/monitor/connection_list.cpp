@@ -117,7 +117,8 @@ const ConnectionRecord* ConnectionList::FirstRowOf(const std::string& name) cons
 
 std::vector<ConnectionRecord>::iterator ConnectionList::FindFirstRowOf(const std::string& name)
 {
-    return std::find_if(rows_.begin(), rows_.end(), [&](const ConnectionRecord& row) { return row.name == name; });
+    const ConnectionRecord* row = FirstRowOf(name);
+    return row ? rows_.begin() + (row - rows_.data()) : rows_.end();
 }
 
 void ConnectionList::ApplySelectionRule(std::optional<std::size_t> row)

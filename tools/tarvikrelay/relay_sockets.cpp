@@ -1,5 +1,6 @@
 #include "relay_sockets.h"
 
+#include "platform/os/named_pipe_server.h"
 #include "platform/os/pipe_trust.h"
 #include "unix_address.h"
 
@@ -114,17 +115,12 @@ bool StreamListener::Listen(const std::string& path, std::string& error)
 
 int StreamListener::Accept(std::optional<uid_t>& refusedUid)
 {
-    for (;;) {
-        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid())
-            return fd;
-        refusedUid = peer.uid;
-        ::close(fd);
-    }
+    constexpr uid_t kNobodyTurnedAway = static_cast<uid_t>(-1);  // no process has this uid
+    uid_t refused = kNobodyTurnedAway;
+    const int fd = AcceptFromThisUser(fd_, &refused);
+    if (refused != kNobodyTurnedAway)
+        refusedUid = refused;
+    return fd;
 }
 
 int ConnectToStream(const std::string& path, std::string& error)

@@ -222,12 +222,7 @@ std::vector<std::string> HelpSearchPath(const char* helpVariable, const std::str
                                         const std::string& programDirectory)
 {
     std::vector<std::string> path;
-    const auto add = [&path](std::string dir) {
-        while (dir.size() > 1 && dir.back() == '/')
-            dir.pop_back();
-        if (!dir.empty() && std::find(path.begin(), path.end(), dir) == path.end())
-            path.push_back(std::move(dir));
-    };
+    const auto add = [&path](std::string directory) { AddSearchDirectory(path, std::move(directory)); };
     if (helpVariable) {
         const std::string_view list = helpVariable;
         std::size_t start = 0;

@@ -143,21 +143,25 @@ void NamedPipeServer::Close()
     socketPath_.clear();
 }
 
-int NamedPipeServer::Accept()
+int AcceptFromThisUser(int listenFd, uid_t* refusedUid)
 {
-    if (listenFd_ < 0)
+    if (listenFd < 0)
         return -1;
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return -1;
         ucred peer{};
         socklen_t size = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid())
             return fd;
+        if (refusedUid)
+            *refusedUid = peer.uid;
         ::close(fd);  // another user's process: not ours to serve
     }
 }
+
+int NamedPipeServer::Accept() { return AcceptFromThisUser(listenFd_); }
 
 PipeReceive ReceivePipeMessage(int fd, std::string& message, std::size_t limit)
 {

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+// One waiting client of listenFd (a listening Unix socket of any type) as a non-blocking
+// descriptor, or -1 when none waits. Peers of another user are turned away; the last one turned
+// away is named in refusedUid when it is given.
+int AcceptFromThisUser(int listenFd, uid_t* refusedUid = nullptr);
+
 // Requests of the protocol have at most 63 characters; anything far beyond that is not a request.
 inline constexpr std::size_t kPipeRequestLimit = 1024;
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -26,4 +27,12 @@ std::string InstalledDataDirectory(const std::string& programDirectory)
         return {};
     const std::filesystem::path data = std::filesystem::path(programDirectory) / TARVIK_DATA_DIR_FROM_BIN / "";
     return data.lexically_normal().string();
+}
+
+void AddSearchDirectory(std::vector<std::string>& path, std::string directory)
+{
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    if (!directory.empty() && std::find(path.begin(), path.end(), directory) == path.end())
+        path.push_back(std::move(directory));
 }

@@ -2,6 +2,7 @@
 // The running program's own file, and the directory part of a path, for the places that look
 // for files beside the program (configuration, help, CAPI texts).
 #include <string>
+#include <vector>
 
 // The running program's full path (from /proc/self/exe), or empty when the system cannot tell.
 std::string QueryProgramPath();
@@ -14,3 +15,7 @@ std::string DirectoryOfPath(const std::string& path);
 // "/usr/bin/". Relative to the program, so a copy installed under any prefix, or unpacked
 // under a DESTDIR, finds the files installed with it. Empty when programDirectory is empty.
 std::string InstalledDataDirectory(const std::string& programDirectory);
+
+// Adds directory to a search path, the way every search of the program's files keeps one: without
+// its trailing slashes, once, and not at all when it is empty.
+void AddSearchDirectory(std::vector<std::string>& path, std::string directory);

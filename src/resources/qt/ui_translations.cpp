@@ -37,12 +37,7 @@ UiLanguage SystemUiLanguage()
 std::vector<std::string> TranslationSearchPath()
 {
     std::vector<std::string> path;
-    const auto add = [&path](std::string dir) {
-        while (dir.size() > 1 && dir.back() == '/')
-            dir.pop_back();
-        if (!dir.empty() && std::find(path.begin(), path.end(), dir) == path.end())
-            path.push_back(std::move(dir));
-    };
+    const auto add = [&path](std::string directory) { AddSearchDirectory(path, std::move(directory)); };
     const std::string programDirectory = DirectoryOfPath(QueryProgramPath());
     add(programDirectory);
     add(InstalledDataDirectory(programDirectory));
