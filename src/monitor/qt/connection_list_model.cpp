@@ -219,6 +219,11 @@ QString ConnectionListModel::CellText(std::size_t row, ColumnField field) const
     return {};
 }
 
+Qt::Alignment ConnectionListModel::DataAlignment(std::size_t column) const
+{
+    return AlignmentOf(columns_[column].dataFlags);
+}
+
 QVariant ConnectionListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= shown_.size() ||
@@ -235,7 +240,7 @@ QVariant ConnectionListModel::data(const QModelIndex& index, int role) const
             return RowIconFor(rows_[row].stateIcon);
         return {};
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(AlignmentOf(columns_[column].dataFlags));
+        return QVariant::fromValue(DataAlignment(column));
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         // The state is shown by the icon's colour alone: in words, it is what the cell reads and

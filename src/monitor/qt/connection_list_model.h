@@ -27,6 +27,8 @@ public:
     void RowChanged(std::size_t row);
 
     std::uint32_t DataFlags(std::size_t column) const { return columns_[column].dataFlags; }
+    // How a cell's text stands in it (the text alignment role's value).
+    Qt::Alignment DataAlignment(std::size_t column) const;
     ColumnField Field(std::size_t column) const { return columns_[column].field; }
     // The text a cell shows.
     QString CellText(std::size_t row, std::size_t column) const { return CellText(row, columns_[column].field); }

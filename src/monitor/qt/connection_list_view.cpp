@@ -4,6 +4,7 @@
 #include "monitor/qt/connection_list_accessible.h"
 #include "monitor/qt/connection_list_model.h"
 #include "monitor/qt/plain_text_cell.h"
+#include "monitor/qt/separator_shape.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,12 +58,34 @@ public:
                                                      option.rect);
             icon.paint(painter, target);
         }
-        if (flags & column_flags::kVerticalSeparator) {
-            painter->save();
-            painter->setPen(option.palette.color(QPalette::Mid));
-            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-            painter->restore();
-        }
+        if (flags & column_flags::kVerticalSeparator)
+            PaintSeparator(painter, option);
+    }
+
+    // Paints a text cell of a repaint that the pane paints itself, with the pane's own painter:
+    // cell is the view's option for it, to which the index's data is added here as
+    // initStyleOption() adds it for this model (the text and its alignment; the model gives no
+    // font, colours, check state or background), without asking the model for every role there
+    // is, which cost more than drawing the text. False, having painted nothing, for a cell that
+    // paint() must draw: the icon's, an empty one, one the kept texts cannot draw.
+    bool PaintText(QPainter* painter, QStyleOptionViewItem& cell, const QModelIndex& index) const
+    {
+        const auto column = static_cast<std::size_t>(index.column());
+        const std::uint32_t flags = model_->DataFlags(column);
+        if (byStyle_ || (flags & column_flags::kIcon))
+            return false;
+        cell.index = index;
+        cell.text = model_->CellText(static_cast<std::size_t>(index.row()), column);
+        if (cell.text.isEmpty() || cell.text.contains(QLatin1Char('\n')))
+            return false;
+        cell.features |= QStyleOptionViewItem::HasDisplay;
+        cell.displayAlignment = model_->DataAlignment(column);
+        cell.backgroundBrush = QBrush();
+        if (!cells_->Paint(painter, cell, true))
+            return false;
+        if (flags & column_flags::kVerticalSeparator)
+            PaintSeparator(painter, cell);
+        return true;
     }
 
     // The width comes from the list's measured texts: the view asks for a row's size hint each
@@ -104,9 +127,27 @@ protected:
 private:
     static int RowHeight(const QStyleOptionViewItem& option) { return RowHeightFor(option.fontMetrics); }
 
+    // The column's separator: a line down the cell's last column of pixels in the palette's mid
+    // tone, filled as the pixels the pen's line covers (stroking a line cost more than the rest of
+    // the cell).
+    void PaintSeparator(QPainter* painter, const QStyleOptionViewItem& option) const
+    {
+        const QColor colour = option.palette.color(QPalette::Mid);
+        const std::optional<QRectF> covered = separators_.Covered(*painter, option.rect.height());
+        if (!covered) {
+            painter->save();
+            painter->setPen(colour);
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+            painter->restore();
+            return;
+        }
+        painter->fillRect(covered->translated(option.rect.topRight()), colour);
+    }
+
     const ConnectionListModel* model_;
     CellWidths* widths_;
     PlainTextCells* cells_;
+    mutable SeparatorShapes separators_;
     bool byStyle_ = false;
 };
 
@@ -234,6 +275,10 @@ private:
         const bool frameFromFirstColumn = !base.showDecorationSelected;
         base.showDecorationSelected = true;  // whole rows are selected
         const bool focused = hasFocus();
+        const auto* delegate = static_cast<const ColumnDelegate*>(itemDelegate());
+        // One option for every cell, of which each sets what differs: copying the view's option
+        // for each cell cost more than painting its text.
+        QStyleOptionViewItem cell = base;
         for (const auto& [row, paint] : cells) {
             const QRect rowRect = visualRect(model()->index(row, firstShown));
             const QStyle::State rowState = base.state | (row + 1 < rows ? QStyle::State_Sibling : QStyle::State_None);
@@ -241,10 +286,11 @@ private:
                 if (!paint[static_cast<std::size_t>(c)])
                     continue;
                 const QModelIndex index = model()->index(row, c);
-                QStyleOptionViewItem cell = base;
                 cell.rect = QRect(columnViewportPosition(c), rowRect.y(), columnWidth(c), rowRect.height());
                 cell.viewItemPosition = PositionOf(c);
                 cell.state = rowState;
+                cell.features = base.features;
+                cell.palette.setCurrentColorGroup(base.palette.currentColorGroup());
                 if (selectionModel()->isSelected(index))
                     cell.state |= QStyle::State_Selected;
                 if (cell.state & QStyle::State_Enabled) {
@@ -262,7 +308,15 @@ private:
                 if (cells_->StyleDraws(PlainTextCells::Part::rowPanel, cell))
                     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
                 cell.state = withSelection;
-                itemDelegateForIndex(index)->paint(&painter, cell, index);
+                if (delegate && delegate->PaintText(&painter, cell, index))
+                    continue;
+                QStyleOptionViewItem prepared = cell;
+                prepared.features = base.features;
+                prepared.text = base.text;
+                prepared.index = base.index;
+                prepared.displayAlignment = base.displayAlignment;
+                prepared.backgroundBrush = base.backgroundBrush;
+                itemDelegateForIndex(index)->paint(&painter, prepared, index);
             }
             if (focused && current.isValid() && current.row() == row) {
                 QStyleOptionViewItem rowOption = base;
@@ -504,7 +558,26 @@ int ConnectionListView::MeasureCell(std::size_t column, const QString& text) con
     const auto* pane = static_cast<const ListPane*>(PaneOf(column));
     const auto* delegate = static_cast<const ColumnDelegate*>(pane->itemDelegate());
     const QModelIndex sameColumn = model_->index(0, static_cast<int>(column));
-    return delegate->MeasureText(pane->CellOption(), sameColumn, text).width();
+    const QStyleOptionViewItem option = pane->CellOption();
+    const auto byStyle = [&](const QString& measured) { return delegate->MeasureText(option, sameColumn, measured).width(); };
+    // The counters bring new texts every second; the style lays each out to measure it, while
+    // their natural width is the sum of their kept figures' advances.
+    if (model_->DataFlags(column) & column_flags::kIcon)
+        return byStyle(text);
+    std::optional<std::optional<int>>& margin = figureMargins_[column];
+    if (!margin) {
+        const QString one = QStringLiteral("0"), all = QStringLiteral("0123456789:.,-");
+        const std::optional<int> naturalOne = cells_->NaturalWidth(option.font, one);
+        const std::optional<int> naturalAll = cells_->NaturalWidth(option.font, all);
+        margin.emplace();
+        if (naturalOne && naturalAll && byStyle(one) - *naturalOne == byStyle(all) - *naturalAll)
+            *margin = byStyle(one) - *naturalOne;
+    }
+    if (*margin) {
+        if (const std::optional<int> natural = cells_->NaturalWidth(option.font, text))
+            return *natural + **margin;
+    }
+    return byStyle(text);
 }
 
 void ConnectionListView::changeEvent(QEvent* event)
@@ -512,6 +585,7 @@ void ConnectionListView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         widths_->Forget();
         titleWidths_.fill(-1);
+        figureMargins_.fill(std::nullopt);
     }
     QWidget::changeEvent(event);
 }

@@ -79,6 +79,9 @@ private:
     // The titles' own widths, as the header measures them; -1 until measured. Kept, since the
     // header lays every title out again each time it is asked.
     std::array<int, kColumnCount> titleWidths_{};
+    // What the style adds to a counter's natural width in each column, found by measuring two of
+    // them the style's way; unset until asked, empty where the two disagree.
+    mutable std::array<std::optional<std::optional<int>>, kColumnCount> figureMargins_{};
     int TitleWidth(std::size_t column);
     bool titlesShown_ = true;
     bool splitMovedByUser_ = false;

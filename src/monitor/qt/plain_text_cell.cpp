@@ -22,6 +22,27 @@ constexpr qsizetype kMostKeptTexts = 2048;
 
 constexpr QStringView kFigures = u"0123456789:.,-";
 
+// Antialiasing and hinting may colour pixels a little beyond a glyph's outline.
+constexpr qreal kInkSpill = 2;
+
+QRectF InkOf(const QRawFont& font, quint32 glyph)
+{
+    return font.boundingRect(glyph).adjusted(-kInkSpill, -kInkSpill, kInkSpill, kInkSpill);
+}
+
+QRectF InkOf(const QList<QGlyphRun>& runs)
+{
+    QRectF ink;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            ink |= InkOf(font, glyphs[i]).translated(positions[i]);
+    }
+    return ink;
+}
+
 // The pen the style writes a cell's text with.
 QColor TextColour(const QStyleOptionViewItem& cell)
 {
@@ -73,28 +94,35 @@ PlainTextCells::Figures PlainTextCells::FiguresOf(const QFont& font)
     // figure, which stood first in the pairs before.
     figures.usable = std::none_of(figures.advances.cbegin(), figures.advances.cend(), [](qint64 a) { return a < 0; });
     figures.font = runs[0].rawFont();
+    for (const quint32 glyph : figures.glyphs)
+        figures.inks.append(InkOf(figures.font, glyph));
     figures.baseline = positions[0].y();
     figures.height = layout.boundingRect().size().toSize().height();
     figures.flags = runs[0].flags();
     return figures;
 }
 
-std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString& text, int width,
-                                                                  Qt::Alignment alignment) const
+std::optional<qint64> PlainTextCells::FiguresAdvance(const QString& text) const
 {
     if (!figures_.usable)
         return std::nullopt;
-    QList<quint32> glyphs;
-    QList<qint64> lefts;
     qint64 x = 0;
     for (const QChar c : text) {
         const qsizetype figure = kFigures.indexOf(c);
         if (figure < 0)
             return std::nullopt;
-        glyphs.append(figures_.glyphs[figure]);
-        lefts.append(x);
         x += figures_.advances[figure];
     }
+    return x;
+}
+
+std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString& text, int width,
+                                                                  Qt::Alignment alignment) const
+{
+    const std::optional<qint64> advance = FiguresAdvance(text);
+    if (!advance)
+        return std::nullopt;
+    const qint64 x = *advance;
     Layout laidOut;
     laidOut.fits = x <= qint64(width) * 64;
     if (!laidOut.fits)
@@ -105,10 +133,20 @@ std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString&
         start = qint64(width) * 64 - x;
     else if (alignment & Qt::AlignHCenter)
         start = (qint64(width) * 64 - x) / 2;
+    QList<quint32> glyphs;
     QList<QPointF> positions;
-    positions.reserve(lefts.size());
-    for (const qint64 left : lefts)
-        positions.append(QPointF(qreal(start + left) / 64, figures_.baseline));
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    QRectF ink;
+    qint64 left = start;
+    for (const QChar c : text) {
+        const qsizetype figure = kFigures.indexOf(c);
+        glyphs.append(figures_.glyphs[figure]);
+        const QPointF position(qreal(left) / 64, figures_.baseline);
+        positions.append(position);
+        ink |= figures_.inks[figure].translated(position);
+        left += figures_.advances[figure];
+    }
     QGlyphRun run;
     run.setRawFont(figures_.font);
     run.setGlyphIndexes(glyphs);
@@ -116,17 +154,32 @@ std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString&
     run.setFlags(figures_.flags);
     laidOut.runs = {run};
     laidOut.height = figures_.height;
+    laidOut.ink = ink;
     return laidOut;
+}
+
+void PlainTextCells::UseFont(const QFont& font)
+{
+    if (font == font_ && kept_.size() < kMostKeptTexts)
+        return;
+    if (font != font_)
+        figures_ = FiguresOf(font);
+    kept_.clear();
+    font_ = font;
+}
+
+std::optional<int> PlainTextCells::NaturalWidth(const QFont& font, const QString& text)
+{
+    UseFont(font);
+    const std::optional<qint64> advance = FiguresAdvance(text);
+    if (!advance)
+        return std::nullopt;
+    return int((*advance + 63) / 64);
 }
 
 const PlainTextCells::Layout& PlainTextCells::LaidOut(const QStyleOptionViewItem& cell, int width)
 {
-    if (cell.font != font_ || kept_.size() >= kMostKeptTexts) {
-        if (cell.font != font_)
-            figures_ = FiguresOf(cell.font);
-        kept_.clear();
-        font_ = cell.font;
-    }
+    UseFont(cell.font);
     const Key key{cell.text, width, static_cast<int>(cell.displayAlignment), static_cast<int>(cell.direction)};
     const auto known = kept_.constFind(key);
     if (known != kept_.constEnd())
@@ -156,6 +209,7 @@ const PlainTextCells::Layout& PlainTextCells::LaidOut(const QStyleOptionViewItem
     if (laidOut.fits) {
         laidOut.runs = layout.glyphRuns();
         laidOut.height = layout.boundingRect().size().toSize().height();
+        laidOut.ink = InkOf(laidOut.runs);
     }
     return *kept_.insert(key, laidOut);
 }
@@ -224,7 +278,7 @@ bool PlainTextCells::StyleDraws(Part part, const QStyleOptionViewItem& cell)
     return *styleDraws_.insert(look, draws);
 }
 
-bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell)
+bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn)
 {
     if (cell.text.isEmpty() || (cell.features & kStyleOnlyFeatures) ||
         (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
@@ -248,11 +302,18 @@ bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell)
     const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
                                         QSize(textRect.width(), layout.height), textRect)
                         .top();
-    painter->save();
-    painter->setClipRect(cell.rect);
+    const QPointF origin(textRect.x(), top);
+    // The style clips the text to the cell; a text whose glyphs stay well inside it needs none,
+    // and setting a clip cost as much as drawing the figures.
+    const bool clip = layout.ink.isEmpty() || !QRectF(cell.rect).contains(layout.ink.translated(origin));
+    if (!painterIsOwn || clip)
+        painter->save();
+    if (clip)
+        painter->setClipRect(cell.rect);
     painter->setPen(TextColour(cell));
     for (const QGlyphRun& run : layout.runs)
-        painter->drawGlyphRun(QPointF(textRect.x(), top), run);
-    painter->restore();
+        painter->drawGlyphRun(origin, run);
+    if (!painterIsOwn || clip)
+        painter->restore();
     return true;
 }

@@ -23,7 +23,14 @@ public:
     // false, having painted nothing, for a cell the style must draw itself: one with a check box
     // or an icon, wrapped, cut short or on several lines, being edited, showing the focus frame,
     // or selected with the selection drawn behind its text only.
-    bool Paint(QPainter* painter, const QStyleOptionViewItem& cell);
+    // painterIsOwn: the caller paints nothing else with painter that a changed pen would spoil
+    // (a pane painting its own cells), so its state is not saved and restored around the text.
+    bool Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn = false);
+
+    // The width the style gives a cell that shows text in font (its natural width, whole pixels),
+    // for the counters' texts, which are put together from kept glyphs; nothing for any other
+    // text, which the style must lay out.
+    std::optional<int> NaturalWidth(const QFont& font, const QString& text);
 
     // How many laid out texts are kept (for tests: a text is laid out once).
     qsizetype KeptTexts() const { return kept_.size(); }
@@ -52,6 +59,7 @@ private:
         QList<QGlyphRun> runs;  // placed as the line is placed in a box of the key's width
         int height = 0;         // of the line's box, for placing it in the cell
         bool fits = false;      // one line, not wider than the box
+        QRectF ink;             // where the glyphs may paint, from the box's top left; empty: unknown
     };
     const Layout& LaidOut(const QStyleOptionViewItem& cell, int width);
 
@@ -63,11 +71,15 @@ private:
         QRawFont font;
         QList<quint32> glyphs;        // of each character of kFigures
         QList<qint64> advances;       // in 64ths of a pixel, as the layout counts
+        QList<QRectF> inks;           // where each glyph may paint, from its pen position
         qreal baseline = 0;
         int height = 0;
         QGlyphRun::GlyphRunFlags flags;
     };
     static Figures FiguresOf(const QFont& font);
+    void UseFont(const QFont& font);
+    // The text's advance in 64ths of a pixel, when it is made of figures alone.
+    std::optional<qint64> FiguresAdvance(const QString& text) const;
     std::optional<Layout> PutTogether(const QString& text, int width, Qt::Alignment alignment) const;
 
     struct Look {

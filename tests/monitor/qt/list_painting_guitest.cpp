@@ -75,6 +75,22 @@ protected:
         return picture;
     }
 
+    // With TARVIK_PICTURES_DIR set, the whole window as it is on the screen at each step is kept
+    // there as step-N.png, for comparing what two builds show (docs/monitor.md).
+    void KeepPicture(std::size_t step) const
+    {
+        const QString dir = qEnvironmentVariable("TARVIK_PICTURES_DIR");
+        if (dir.isEmpty())
+            return;
+        // Asked for in the screen's pixels, so that a scaled window is taken whole.
+        const QWidget* frame = window->Frame();
+        const QSize size = frame->size() * frame->devicePixelRatio();
+        frame->screen()->grabWindow(frame->winId(), 0, 0, size.width(), size.height())
+            .toImage()
+            .copy(QRect(QPoint(0, 0), size))
+            .save(QStringLiteral("%1/step-%2.png").arg(dir).arg(step));
+    }
+
     std::int32_t now = 1000;
 };
 
@@ -104,6 +120,7 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              one.costs += 1;
              PollFinding(zero, one);
          }},
+        {"the lamps blinked", [&] { window->Controller().BlinkTick(); }},
         {"a row selected", [&] { window->List()->SelectRow(1); }},
         {"the list has the focus, its current row the frame",
          [&] {
@@ -125,6 +142,7 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              zero.seconds += 1;
              PollFinding(zero, one);
          }},
+        {"the lamps blinked back", [&] { window->Controller().BlinkTick(); }},
         {"a channel hung up", [&] {
              QApplication::setActiveWindow(window->Frame());
              one.state = 'R';
@@ -151,9 +169,11 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
              window->List()->setFont(font);
          }},
     };
-    for (const Step& step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
         SCOPED_TRACE(step.what);
         step.change();
+        KeepPicture(i);
         const QImage byStyle = Painted(1, true);
         EXPECT_EQ(OnScreen(window->List()), byStyle) << "repainted where it changed";
         EXPECT_EQ(Painted(1, false), byStyle) << "painted whole";
