@@ -24,28 +24,29 @@ void ChannelPoll::Poll()
         return;
     pending_ = true;
     parts_.lamps.TellBlinkWork();  // whether raising by hand is needed may have changed with the desktop
-    QueryChannel(0, std::make_shared<const ChannelSamples>(state_.channelSamples));
+    previous_ = state_.channelSamples;
+    QueryChannel(0);
 }
 
 // The previous samples are the ones from before the tick: each answer replaces its live sample.
 // What channel 0's answer changes is taken in once channel 1 has answered too, in the same order
 // as before, so that the window repaints a poll's rows, LEDs and meters once, not once for each
 // answer (every repaint wakes the program again when the X server reports it done).
-void ChannelPoll::QueryChannel(int channel, std::shared_ptr<const ChannelSamples> previous, bool firstSampled)
+void ChannelPoll::QueryChannel(int channel, bool firstSampled)
 {
     const auto index = static_cast<std::size_t>(channel);
     AskChannelStatus(requests_, state_.clock, channel, state_.channelSamples[index],
-                     [this, channel, index, previous, firstSampled](os2::Result result, const ChannelStatus& sample) {
+                     [this, channel, index, firstSampled](os2::Result result, const ChannelStatus& sample) {
                          // A failed query leaves the sample as it was.
                          const bool sampled = result == os2::NO_ERROR;
                          if (sampled)
                              state_.channelSamples[index] = sample;
                          if (channel == 0) {
-                             QueryChannel(1, previous, sampled);
+                             QueryChannel(1, sampled);
                              return;
                          }
-                         TakeInSample(0, (*previous)[0], firstSampled);
-                         TakeInSample(1, (*previous)[1], sampled);
+                         TakeInSample(0, previous_[0], firstSampled);
+                         TakeInSample(1, previous_[1], sampled);
                          Answered();
                      });
 }
@@ -67,8 +68,12 @@ void ChannelPoll::ChannelSampled(int channel, const ChannelStatus& previous)
     // A state without a picture leaves the LED as it was.
     if (const auto bitmap = LedBitmapForState(live.state))
         parts_.lamps.Set(ChannelLed(channel), *bitmap, *bitmap == kLedGreen);
-    if (auto words = ChannelLampText(live.state, live.userName))
-        parts_.lamps.Describe(ChannelLed(channel), std::move(*words));
+    std::optional<LampWordsOf>& wordsOf = lampWordsOf_[static_cast<std::size_t>(channel)];
+    if (!wordsOf || wordsOf->state != live.state || wordsOf->userName != live.userName) {
+        wordsOf = LampWordsOf{live.state, live.userName};
+        if (auto words = ChannelLampText(live.state, live.userName))
+            parts_.lamps.Describe(ChannelLed(channel), std::move(*words));
+    }
     parts_.lamps.ShowLoad(channel, live.bytesPerSecond);
 }
 
@@ -126,12 +131,15 @@ void ChannelPoll::Answered()
 // announced.
 void ChannelPoll::DescribePipeLamp(bool answers)
 {
-    const std::int64_t now = state_.clock();
     if (answers) {
         silent_ = false;
-        parts_.lamps.Describe(kPipeLed, PipeLampText(true, std::nullopt, now));
+        if (!toldAnswering_)
+            parts_.lamps.Describe(kPipeLed, PipeLampText(true, std::nullopt, state_.clock()));
+        toldAnswering_ = true;
         return;
     }
+    toldAnswering_ = false;
+    const std::int64_t now = state_.clock();
     if (!silent_) {
         silent_ = true;
         lastAnswer_.reset();

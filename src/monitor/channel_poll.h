@@ -10,10 +10,12 @@
 #include "monitor/lamp_panel.h"
 #include "pipe/pipe_request_queue.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 // Equal for the poll: every field but the time the sample was taken.
 bool SameSample(const ChannelStatus& a, const ChannelStatus& b);
@@ -40,7 +42,13 @@ public:
     ChannelPoll(ProgramState& state, PipeRequestQueue& requests, Parts parts, PollDisplay& display);
 
     // The first poll takes the pipe as it finds it; the ones after compare with the poll before.
-    void Start() { firstPoll_ = true; }
+    // The lamps' words are told afresh from then on.
+    void Start()
+    {
+        firstPoll_ = true;
+        toldAnswering_ = false;
+        lampWordsOf_ = {};
+    }
     // The poll timer (100). A tick that comes while the previous one still waits is skipped.
     void Poll();
     bool Pending() const { return pending_; }
@@ -48,7 +56,7 @@ public:
     void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
-    void QueryChannel(int channel, std::shared_ptr<const ChannelSamples> previous, bool firstSampled = false);
+    void QueryChannel(int channel, bool firstSampled = false);
     void TakeInSample(int channel, const ChannelStatus& previous, bool sampled);
     void ChannelSampled(int channel, const ChannelStatus& previous);
     void FollowConnection(int channel, bool sampled);
@@ -66,5 +74,14 @@ private:
     // While the server does not answer: the calendar seconds of its last answer, if it gave one.
     bool silent_ = false;
     std::optional<std::int64_t> lastAnswer_;
+    bool toldAnswering_ = false;  // the pipe LED's words say that the server answers
     std::function<void()> observer_;
+    // The samples from before the tick; one poll runs at a time.
+    ChannelSamples previous_{};
+    // What each channel LED's words were made of last: they change only with the state or user.
+    struct LampWordsOf {
+        char state = 0;
+        std::string userName;
+    };
+    std::array<std::optional<LampWordsOf>, kChannelCount> lampWordsOf_;
 };

@@ -34,7 +34,7 @@ void CapiTextCache::CheckFile(const std::string& programPath)
     checkedAt_ = now;
     checkedFor_ = programPath;
 
-    for (const std::string& path : ErrorTextFileCandidates(programPath)) {
+    for (const std::string& path : Candidates(programPath)) {
         // A place whose file is not taken (missing, not a regular file, too large, another
         // user's where others can write) is passed over like an empty one.
         OutsideFile file;
@@ -55,4 +55,15 @@ void CapiTextCache::CheckFile(const std::string& programPath)
     stamp_.reset();
     bytes_.clear();
     texts_.clear();
+}
+
+const std::vector<std::string>& CapiTextCache::Candidates(const std::string& programPath)
+{
+    const UiLanguage language = CurrentUiLanguage();
+    if (!candidates_ || programPath != candidatesFor_ || language != candidatesLanguage_) {
+        candidates_ = ErrorTextFileCandidates(programPath);
+        candidatesFor_ = programPath;
+        candidatesLanguage_ = language;
+    }
+    return *candidates_;
 }

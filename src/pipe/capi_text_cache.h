@@ -2,6 +2,8 @@
 // The CAPI texts of "TARVIKRM.ERR" without reading the file for every row update: the file found
 // is kept in memory and read again only when another file is found or its size or times changed,
 // which is looked at no more than once a second. Texts are the same as reading the file afresh.
+#include "platform/os/ui_text.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CapiTextCache {
 public:
@@ -34,6 +37,7 @@ private:
         bool operator==(const FileStamp& other) const;
     };
     void CheckFile(const std::string& programPath);
+    const std::vector<std::string>& Candidates(const std::string& programPath);
 
     Clock clock_;
     std::optional<std::chrono::steady_clock::time_point> checkedAt_;
@@ -41,4 +45,8 @@ private:
     std::optional<FileStamp> stamp_;  // none: no file could be read
     std::string bytes_;
     std::map<std::int32_t, std::string> texts_;  // from bytes_
+    // The places to look, kept: the program's directory and the one beside it stay while it runs.
+    std::optional<std::vector<std::string>> candidates_;
+    std::string candidatesFor_;
+    UiLanguage candidatesLanguage_ = UiLanguage::german;
 };

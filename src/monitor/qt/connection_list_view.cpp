@@ -409,7 +409,18 @@ ConnectionListView::ConnectionListView(ConnectionListModel* model, QWidget* pare
     QItemSelectionModel* own = left_->selectionModel();
     left_->setSelectionModel(shared);
     delete own;
-    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(SelectedRow()); });
+    connect(shared, &QItemSelectionModel::selectionChanged, this, [this] {
+        selectedRow_.reset();
+        Q_EMIT SelectionChanged(SelectedRow());
+    });
+    // A reset or a change of the rows moves or clears the selection without a word from the
+    // selection model.
+    const auto forgetSelectedRow = [this] { selectedRow_.reset(); };
+    connect(model, &QAbstractItemModel::modelReset, this, forgetSelectedRow);
+    connect(model, &QAbstractItemModel::rowsInserted, this, forgetSelectedRow);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forgetSelectedRow);
+    connect(model, &QAbstractItemModel::rowsMoved, this, forgetSelectedRow);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forgetSelectedRow);
 
     // One vertical scroll position: the right pane's bar serves both.
     left_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -472,10 +483,11 @@ bool ConnectionListView::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<std::size_t> ConnectionListView::SelectedRow() const
 {
+    if (selectedRow_)
+        return *selectedRow_;
     const QModelIndexList rows = right_->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return std::nullopt;
-    return static_cast<std::size_t>(rows.first().row());
+    selectedRow_ = rows.isEmpty() ? std::nullopt : std::optional(static_cast<std::size_t>(rows.first().row()));
+    return *selectedRow_;
 }
 
 void ConnectionListView::SelectRow(std::size_t row)

@@ -85,4 +85,8 @@ private:
     int TitleWidth(std::size_t column);
     bool titlesShown_ = true;
     bool splitMovedByUser_ = false;
+    // The selected row as the selection model last said, asked anew only after the selection or
+    // the rows changed: every row update asks for it, and the selection model builds a list of
+    // indexes for each such question.
+    mutable std::optional<std::optional<std::size_t>> selectedRow_;
 };

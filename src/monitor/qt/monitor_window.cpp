@@ -348,6 +348,12 @@ void MonitorWindow::StartTimers()
     blinkWait_->setSingleShot(true);
     blinkWait_->setInterval(kBlinkWaitMs);
     QObject::connect(blinkWait_, &QTimer::timeout, dialog_, [this] { BlinkNow(); });
+    // A timer, not a posted call: a posted event wakes the event loop through its wake-up file
+    // once more, a timer at 0 only shortens the loop's next wait.
+    blinkTurn_ = new QTimer(dialog_);
+    blinkTurn_->setSingleShot(true);
+    blinkTurn_->setInterval(0);
+    QObject::connect(blinkTurn_, &QTimer::timeout, dialog_, [this] { BlinkAfterTheTick(); });
     pollTimer_ = new QTimer(dialog_);
     pollTimer_->setObjectName(QStringLiteral("poll%1").arg(kPollTimerId));
     pollTimer_->setInterval(kPollIntervalMs);
@@ -512,16 +518,16 @@ void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
 // milliseconds, so that the window repaints the lamps with the rows and meters the answers change,
 // once: a repaint costs about as much as the wake-up itself. It waits no longer than a moment
 // for a slow or silent server. (Asked after the tick's other timers: the poll's may come next.)
-void MonitorWindow::BlinkTimerTicked()
+void MonitorWindow::BlinkTimerTicked() { blinkTurn_->start(); }
+
+void MonitorWindow::BlinkAfterTheTick()
 {
-    QTimer::singleShot(0, dialog_, [this] {
-        if (!controller_->PollPending()) {
-            BlinkNow();
-            return;
-        }
-        blinkAfterPoll_ = true;
-        blinkWait_->start();
-    });
+    if (!controller_->PollPending()) {
+        BlinkNow();
+        return;
+    }
+    blinkAfterPoll_ = true;
+    blinkWait_->start();
 }
 
 void MonitorWindow::BlinkNow()
@@ -543,6 +549,7 @@ void MonitorWindow::HoldTimers()
     pollTimer_->stop();
     blinkTimer_->stop();
     blinkWait_->stop();
+    blinkTurn_->stop();
     blinkAfterPoll_ = false;
 }
 

@@ -156,6 +156,7 @@ private:
     void SetUpColumnTitles();
     void PrepareMenusOnOpening();
     void BlinkTimerTicked();
+    void BlinkAfterTheTick();
     void BlinkNow();
     void FitFrameToRows();
     void NameControlsWithoutText();
@@ -175,6 +176,7 @@ private:
     QCheckBox* autodialBox_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
     QTimer* blinkWait_ = nullptr;  // how long a blink waits for the poll's answers
+    QTimer* blinkTurn_ = nullptr;  // at 0: the blink after the tick's other timers
     bool blinkAfterPoll_ = false;
     bool blinkWanted_ = true;
     bool timersHeld_ = false;

@@ -26,6 +26,7 @@ void EventLoopWaiter::Watch(int descriptor, PipeExchange::Wait wait, PipeClock::
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Fire(); });
     }
     ready_ = std::move(ready);
+    watching_ = true;
     notifier_->setEnabled(true);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PipeClock::now());
     deadline_.start(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds{0}));
@@ -37,6 +38,7 @@ void EventLoopWaiter::Soon(std::function<void()> ready)
     if (notifier_)
         notifier_->setEnabled(false);
     ready_ = std::move(ready);
+    watching_ = false;
     deadline_.start(0);
 }
 
@@ -47,12 +49,20 @@ void EventLoopWaiter::Unwatch()
         notifier_->setEnabled(false);
     deadline_.stop();
     ready_ = nullptr;
+    watching_ = false;
 }
 
+// The notifier stays on while ready runs: when that watches the same descriptor again (the next
+// request of a run, asked by the reply's handler), it is not turned off and on again, which
+// would wake the event loop twice more. It is off before the loop gets its next turn.
 void EventLoopWaiter::Fire()
 {
     std::function<void()> ready = std::move(ready_);
-    Unwatch();
+    ready_ = nullptr;
+    watching_ = false;
+    deadline_.stop();
     if (ready)
         ready();
+    if (!watching_ && notifier_)
+        notifier_->setEnabled(false);
 }

@@ -28,4 +28,5 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer deadline_;
     std::function<void()> ready_;
+    bool watching_ = false;  // a Watch waits for its descriptor
 };

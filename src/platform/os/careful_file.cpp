@@ -18,6 +18,7 @@ enum class LinkRule { anyLink, trustedLinksOnly };
 struct Walked {
     std::string target;                   // where the chain of links ends
     bool othersCanWriteOnTheWay = false;  // a directory named on the way is open to others
+    bool missing = false;                 // nothing is there (ENOENT)
 };
 
 // Follows the symbolic links at path one hop at a time, so that each link, and the directory it
@@ -27,9 +28,17 @@ bool Walk(const std::string& path, LinkRule rule, Walked& walked)
     std::string at = path;
     walked = Walked{};
     for (int hops = 0; hops < kMostLinkHops; ++hops) {
-        walked.othersCanWriteOnTheWay = walked.othersCanWriteOnTheWay || OthersCanWriteDirectory(ParentDirectory(at));
         struct stat status {};
-        if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        const bool there = ::lstat(at.c_str(), &status) == 0;
+        // Nothing there: its directory needs no look, and an open could only fail the same way.
+        // A reader looks for its files in several places, most of them empty, again and again.
+        if (!there && errno == ENOENT) {
+            walked.missing = true;
+            walked.target = at;
+            return true;
+        }
+        walked.othersCanWriteOnTheWay = walked.othersCanWriteOnTheWay || OthersCanWriteDirectory(ParentDirectory(at));
+        if (!there || !S_ISLNK(status.st_mode)) {
             walked.target = at;
             return true;
         }
@@ -115,6 +124,10 @@ bool OpenOutsideFile(const std::string& path, const OutsideFileLimits& limits, O
     walked.target = path;
     if (checksOwner && !Walk(path, LinkRule::anyLink, walked))
         return false;
+    if (walked.missing) {
+        errno = ENOENT;
+        return false;
+    }
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
     if (!streams)
         flags |= O_NONBLOCK;

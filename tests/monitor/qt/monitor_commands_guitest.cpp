@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -326,6 +329,47 @@ TEST_F(MonitorCommandsGuiTest, TheListIsOneTabStopAndTheFirstDownKeyMoves)
     window->Command(270);
     QTest::keyClick(list->RightPane(), Qt::Key_Down);
     EXPECT_EQ(list->SelectedRow(), std::optional<std::size_t>(1));
+}
+
+// The list keeps its selected row between changes: whatever moves or clears the selection, with
+// a word from the selection model or without one (a reset), it says what the selection model says.
+TEST_F(MonitorCommandsGuiTest, TheSelectedRowFollowsTheSelectionThroughEveryChange)
+{
+    Open({"anna", "bert", "carl"});
+    ConnectionListView* list = window->List();
+    QItemSelectionModel* selection = list->RightPane()->selectionModel();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::size_t> row;
+    } steps[] = {
+        {"selected by the program", [&] { list->SelectRow(2); }, 2},
+        {"the key up", [&] { QTest::keyClick(list->RightPane(), Qt::Key_Up); }, 1},
+        {"the rows reset and nothing selected again",
+         [&] {
+             window->BeginRowsReset();
+             window->EndRowsReset();
+         },
+         std::nullopt},
+        {"selected again", [&] { list->SelectRow(1); }, 1},
+        {"a rebuild with fewer users",
+         [&] {
+             server.SetUsers({"dora"});
+             window->Controller().RebuildConnectionList();
+         },
+         0},
+        {"cleared", [&] { selection->clearSelection(); }, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QModelIndexList selected = selection->selectedRows();
+        ASSERT_EQ(selected.isEmpty(), !step.row.has_value());
+        if (step.row) {
+            ASSERT_EQ(selected.first().row(), static_cast<int>(*step.row));
+        }
+        EXPECT_EQ(list->SelectedRow(), step.row);
+    }
 }
 
 TEST_F(MonitorCommandsGuiTest, ThePollGoesOnWhileThePipeNameDialogIsOpen)
