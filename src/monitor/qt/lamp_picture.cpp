@@ -218,8 +218,11 @@ bool KeptLampPictures::eventFilter(QObject* watched, QEvent* event)
             return true;
         return QObject::eventFilter(watched, event);
     }
-    if (ChangesTheLook(event->type()) || ChangesTheActivation(event->type())) {
-        LookChanged(!ChangesTheLook(event->type()));
+    // The window minimised or restored shows or hides its widgets without changing how they look.
+    const bool looks = ChangesTheLook(event->type()) &&
+                       !(event->spontaneous() && (event->type() == QEvent::Show || event->type() == QEvent::Hide));
+    if (looks || ChangesTheActivation(event->type())) {
+        LookChanged(!looks);
         return QObject::eventFilter(watched, event);
     }
     if (watched != lamp_ || event->type() != QEvent::Paint)
