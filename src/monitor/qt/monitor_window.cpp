@@ -24,8 +24,6 @@
 #include "resources/qt/resource_builder.h"
 
 #include <QApplication>
-#include <QBitmap>
-#include <QImage>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QScreen>
@@ -52,30 +50,6 @@ constexpr const char* kMeterStyle =
     "QSlider::sub-page:horizontal { background: #00a000; border: 1px solid #606060; border-right: 0; }"
     "QSlider::add-page:horizontal { background: #ffffff; border: 1px solid #606060; border-left: 0; }"
     "QSlider::handle:horizontal { width: 1px; margin: 0; background: #004000; }";
-
-// The pixels of the window a picture covers at all: a picture of more device pixels to the pixel
-// covers a logical pixel where any of its device pixels is opaque, so that the shape never cuts
-// off the finer edge it was drawn with.
-QRegion LogicalShape(const QPixmap& picture)
-{
-    const int scale = qRound(picture.devicePixelRatio());
-    if (scale <= 1) {
-        const QBitmap opaque = picture.mask();
-        return opaque.isNull() ? QRegion(picture.rect()) : QRegion(opaque);
-    }
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    QRegion shape;
-    for (int y = 0; y < image.height() / scale; ++y) {
-        for (int x = 0; x < image.width() / scale; ++x) {
-            bool covered = false;
-            for (int k = 0; k < scale * scale && !covered; ++k)
-                covered = qAlpha(image.pixel(x * scale + k % scale, y * scale + k / scale)) != 0;
-            if (covered)
-                shape += QRect(x, y, 1, 1);
-        }
-    }
-    return shape;
-}
 
 // Shows what a menu's items depend on, as the menu opens.
 void ApplyMenuItemStates(const QWidget* menu, const std::vector<MenuItemState>& items)
@@ -256,15 +230,13 @@ void MonitorWindow::TitleAndPlaceFrame()
     RestorePlacement(frame_.get(), list_, state_.settings.mainPlacement, true);
 }
 
-// The rows' icons, and each lamp picture with the shape of its opaque part.
+// The rows' icons, and the lamp pictures without their ground.
 void MonitorWindow::LoadPictures()
 {
     model_->SetRowIcons(LoadIcon(ResourceIdOf(kRowIconRed)), LoadIcon(ResourceIdOf(kRowIconYellow)),
                         LoadIcon(ResourceIdOf(kRowIconGreen)));
-    for (const LedBitmap bitmap : kLedBitmaps) {
+    for (const LedBitmap bitmap : kLedBitmaps)
         bitmaps_[bitmap] = WithoutBackground(LoadBitmap(ResourceIdOf(bitmap)));
-        lampShapes_[bitmap] = LogicalShape(bitmaps_[bitmap]);
-    }
 }
 
 // The three lamps, red at first; false when the template lacks one.
@@ -272,16 +244,19 @@ bool MonitorWindow::SetUpLamps()
 {
     const std::array<ResourceId, kLedCount> ledIds{monitor_control::kPipeLed, monitor_control::kChannel1Led,
                                                    monitor_control::kChannel2Led};
+    QList<QPixmap> bitmaps;
+    for (const auto& [bitmap, picture] : bitmaps_)
+        bitmaps.append(picture);
     for (std::size_t i = 0; i < kLedCount; ++i) {
         leds_[i] = qobject_cast<QLabel*>(WindowFromId(dialog_, ledIds[i]));
         if (!leds_[i])
             return false;
         leds_[i]->setFixedSize(kLedSize, kLedSize);
-        // The lamp paints its own background within its shape, so a blink repaints the lamp
-        // alone and not the caption and the box behind it, which show around the shape.
-        leds_[i]->setAutoFillBackground(true);
-        leds_[i]->setPixmap(bitmaps_[kLedRed]);
-        leds_[i]->setMask(lampShapes_[kLedRed]);
+        // Painted from pictures of the lamp on its caption box, so that a blink repaints the
+        // lamp's square alone, not the caption and the box behind it.
+        lampPictures_[i] = new KeptLampPictures(leds_[i], WindowFromId(dialog_, controller_->Leds()[i].labelId),
+                                                bitmaps);
+        lampPictures_[i]->Show(bitmaps_[kLedRed]);
         shownLeds_[i] = kLedRed;
     }
     return true;
@@ -491,9 +466,7 @@ void MonitorWindow::ShowLedBitmap(int led, LedBitmap bitmap)
     if (shownLeds_[i] == bitmap)
         return;
     shownLeds_[i] = bitmap;
-    leds_[i]->setPixmap(bitmaps_[bitmap]);
-    if (leds_[i]->mask() != lampShapes_[bitmap])
-        leds_[i]->setMask(lampShapes_[bitmap]);
+    lampPictures_[i]->Show(bitmaps_[bitmap]);
 }
 
 // Qt tells assistive technology of the new description, so a screen reader hears a connection

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
-#include <QRegion>
 
 #include <array>
 #include <functional>
@@ -24,6 +23,7 @@ class LampTrafficTip;
 class TrafficWindow;
 class ConnectionListModel;
 class HelpInstance;
+class KeptLampPictures;
 class ConnectionListView;
 class MonitorDialog;
 class QAbstractButton;
@@ -72,6 +72,7 @@ public:
     // then come from the caller (the tests drive the handlers themselves).
     void HoldTimers();
     QLabel* Led(int led) const { return leds_[static_cast<std::size_t>(led)]; }
+    KeptLampPictures* LampPictures(int led) const { return lampPictures_[static_cast<std::size_t>(led)]; }
     QSlider* Meter(int channel) const { return meters_[static_cast<std::size_t>(channel)]; }
     QAbstractButton* DialButton() const { return dialButton_; }
     QAbstractButton* HangUpButton() const { return hangUpButton_; }
@@ -169,6 +170,7 @@ private:
     ConnectionListModel* model_ = nullptr;
     ConnectionListView* list_ = nullptr;
     std::array<QLabel*, kLedCount> leds_{};
+    std::array<KeptLampPictures*, kLedCount> lampPictures_{};
     std::array<LedBitmap, kLedCount> shownLeds_{};
     std::array<QSlider*, kChannelCount> meters_{};
     QAbstractButton* dialButton_ = nullptr;
@@ -182,7 +184,6 @@ private:
     bool timersHeld_ = false;
     QTimer* pollTimer_ = nullptr;
     std::map<LedBitmap, QPixmap> bitmaps_;
-    std::map<LedBitmap, QRegion> lampShapes_;  // the opaque part of each lamp picture
     QPointer<CallLogWindow> callLog_;  // while it is open
     QPointer<TrafficWindow> traffic_;   // while it is open
     std::array<LampTrafficTip*, kChannelCount> lampTips_{};

@@ -1,15 +1,18 @@
 // What the window shows after each poll and each change of state is what the tree view and the
 // style paint for the same rows, pixel for pixel: the list repaints only changed cells from text
-// it keeps, and the meters from pictures they keep, so a kept text or picture that no longer fits
-// would show here.
+// it keeps, the meters and lamps from pictures they keep, so a kept text or picture that no longer
+// fits would show here.
 #include "monitor/qt/monitor_window_fixture.h"
 
 #include "monitor/qt/connection_list_view.h"
 #include "monitor/qt/kept_picture.h"
+#include "monitor/qt/lamp_picture.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QRegion>
@@ -17,6 +20,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTreeView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +39,8 @@ protected:
         Open({"Zentrale", "B\x81ro-K\x94ln", "Mailbox", "Internet"});
         window->Frame()->resize(640, 220);
         window->Frame()->activateWindow();
+        // On X the window is painted once the server has shown it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Frame()));
         QApplication::processEvents();
     }
 
@@ -52,14 +58,18 @@ protected:
         Poll();
     }
 
-    // The part of the window's picture on the screen (the offscreen platform keeps it) where
-    // widget is: what the repaints so far have left there.
+    // The part of the window's picture where widget is, as the window's backing store holds it (and
+    // sends it to the screen): what the repaints so far have left there. (The offscreen platform's
+    // grab of a window takes a window of twice the scale for one of half the size.)
     QImage OnScreen(const QWidget* widget) const
     {
         QApplication::processEvents();
-        const QImage frame = window->Frame()->screen()->grabWindow(window->Frame()->winId()).toImage();
-        return frame.copy(QRect(widget->mapTo(window->Frame(), QPoint(0, 0)), widget->size()))
-            .convertToFormat(QImage::Format_RGB32);
+        const auto* shown = dynamic_cast<const QImage*>(window->Frame()->backingStore()->paintDevice());
+        if (!shown)
+            return {};
+        const qreal scale = window->Frame()->devicePixelRatioF();
+        const QRect place(widget->mapTo(window->Frame(), QPoint(0, 0)), widget->size());
+        return shown->copy(QRect(place.topLeft() * scale, place.size() * scale)).convertToFormat(QImage::Format_RGB32);
     }
 
     // The list painted whole at a scale, by the view and the style or from the kept texts.
@@ -240,6 +250,38 @@ TEST_F(ListPaintingTest, TheMetersShowEachValueAsTheyPaintIt)
         EXPECT_EQ(OnScreen(meter), ownPainting()) << "painted from its picture";
     }
     EXPECT_EQ(kept->Kept(), 4) << "one picture a value";
+}
+
+// Each lamp shows each of its bitmaps, after a blink and after a poll, as it painted itself before
+// it was painted from pictures: masked to the bitmap's shape over its caption box (once more at
+// QT_SCALE_FACTOR=2, tests/CMakeLists.txt).
+TEST_F(ListPaintingTest, TheLampsLookAsTheyPaintThemselvesAtScreenScale)
+{
+    const auto shownAsItself = [&](int led) {
+        window->LampPictures(led)->SetKeeping(false);
+        const QImage itself = OnScreen(window->Led(led));
+        window->LampPictures(led)->SetKeeping(true);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->LampPictures(led)->PaintsFromPictures());
+        return itself;
+    };
+    for (int led = 0; led < kLedCount; ++led) {
+        for (const LedBitmap bitmap : kLedBitmaps) {
+            SCOPED_TRACE("lamp " + std::to_string(led) + ", bitmap " + std::to_string(static_cast<int>(bitmap)));
+            window->ShowLedBitmap(led, bitmap);
+            const QImage itself = shownAsItself(led);
+            window->ShowLedBitmap(led, bitmap == kLedDark ? kLedGreen : kLedDark);
+            QApplication::processEvents();
+            window->ShowLedBitmap(led, bitmap);
+            EXPECT_EQ(OnScreen(window->Led(led)), itself);
+        }
+    }
+    PollFinding({"Zentrale", 'G', 1000, 10, 2000, 20, 60, 2, 0}, {"Mailbox", 'Y'});
+    for (int led = 0; led < kLedCount; ++led) {
+        SCOPED_TRACE("after a poll, lamp " + std::to_string(led));
+        const QImage fromPicture = OnScreen(window->Led(led));
+        EXPECT_EQ(fromPicture, shownAsItself(led));
+    }
 }
 
 }  // namespace
