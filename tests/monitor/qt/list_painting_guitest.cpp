@@ -86,19 +86,23 @@ protected:
     }
 
     // With TARVIK_PICTURES_DIR set, the whole window as it is on the screen at each step is kept
-    // there as step-N.png, for comparing what two builds show (docs/monitor.md).
+    // there as step-N.png, for comparing what two builds show (docs/monitor.md): on X as the X
+    // server has it, elsewhere as the backing store holds it.
     void KeepPicture(std::size_t step) const
     {
         const QString dir = qEnvironmentVariable("TARVIK_PICTURES_DIR");
         if (dir.isEmpty())
             return;
-        // Asked for in the screen's pixels, so that a scaled window is taken whole.
-        const QWidget* frame = window->Frame();
-        const QSize size = frame->size() * frame->devicePixelRatio();
-        frame->screen()->grabWindow(frame->winId(), 0, 0, size.width(), size.height())
-            .toImage()
-            .copy(QRect(QPoint(0, 0), size))
-            .save(QStringLiteral("%1/step-%2.png").arg(dir).arg(step));
+        QWidget* frame = window->Frame();
+        QImage picture = OnScreen(frame);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // Asked for in the screen's pixels, so that a scaled window is taken whole.
+            const QSize size = frame->size() * frame->devicePixelRatio();
+            picture = frame->screen()->grabWindow(frame->winId(), 0, 0, size.width(), size.height())
+                          .toImage()
+                          .copy(QRect(QPoint(0, 0), size));
+        }
+        picture.save(QStringLiteral("%1/step-%2.png").arg(dir).arg(step));
     }
 
     std::int32_t now = 1000;
