@@ -63,6 +63,8 @@ protected:
     // grab of a window takes a window of twice the scale for one of half the size.)
     QImage OnScreen(const QWidget* widget) const
     {
+        // Twice: hidden columns lay the view out again before it repaints.
+        QApplication::processEvents();
         QApplication::processEvents();
         const auto* shown = dynamic_cast<const QImage*>(window->Frame()->backingStore()->paintDevice());
         if (!shown)
@@ -188,10 +190,15 @@ TEST_F(ListPaintingTest, TheListLooksAsTheStylePaintsItInEveryState)
         SCOPED_TRACE(step.what);
         step.change();
         KeepPicture(i);
+        // Taken before the pictures below, which repaint the whole list.
+        const QImage shown = OnScreen(window->List());
         const QImage byStyle = Painted(1, true);
-        EXPECT_EQ(OnScreen(window->List()), byStyle) << "repainted where it changed";
+        EXPECT_EQ(shown, byStyle) << "repainted where it changed";
         EXPECT_EQ(Painted(1, false), byStyle) << "painted whole";
         EXPECT_EQ(Painted(2, false), Painted(2, true)) << "at twice the scale";
+        // The pictures taken repaint the list; the next step's poll then repaints only what it
+        // changed.
+        QApplication::processEvents();
     }
 }
 
