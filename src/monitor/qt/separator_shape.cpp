@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -15,7 +16,9 @@ constexpr int kRoom = 4;
 
 std::optional<QRectF> SeparatorShapes::Covered(const QPainter& painter, int length)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    // The scale of what is painted into (a widget's window, or a picture taken of it).
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = target ? target->devicePixelRatioF() : 1;
     const QTransform world = painter.worldTransform();
     const bool wholeSteps = world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
                             world.dy() == std::floor(world.dy());
