@@ -68,8 +68,7 @@ public:
     // font, colours, check state or background), without asking the model for every role there
     // is, which cost more than drawing the text. False, having painted nothing, for a cell that
     // paint() must draw: the icon's, an empty one, one the kept texts cannot draw.
-    bool PaintText(QPainter* painter, QStyleOptionViewItem& cell, const QModelIndex& index,
-                   std::optional<QRgb> ground) const
+    bool PaintText(QPainter* painter, QStyleOptionViewItem& cell, const QModelIndex& index) const
     {
         const auto column = static_cast<std::size_t>(index.column());
         const std::uint32_t flags = model_->DataFlags(column);
@@ -82,7 +81,7 @@ public:
         cell.features |= QStyleOptionViewItem::HasDisplay;
         cell.displayAlignment = model_->DataAlignment(column);
         cell.backgroundBrush = QBrush();
-        if (!cells_->Paint(painter, cell, true, ground))
+        if (!cells_->Paint(painter, cell, true))
             return false;
         if (flags & column_flags::kVerticalSeparator)
             PaintSeparator(painter, cell);
@@ -277,13 +276,6 @@ private:
         base.showDecorationSelected = true;  // whole rows are selected
         const bool focused = hasFocus();
         const auto* delegate = static_cast<const ColumnDelegate*>(itemDelegate());
-        // What Qt filled the region with before this paint, when that is one colour.
-        const QBrush groundBrush = viewport()->palette().brush(viewport()->backgroundRole());
-        const std::optional<QRgb> ground =
-            viewport()->autoFillBackground() && !viewport()->testAttribute(Qt::WA_StyledBackground) &&
-                    groundBrush.style() == Qt::SolidPattern && groundBrush.isOpaque()
-                ? std::optional<QRgb>(groundBrush.color().rgba())
-                : std::nullopt;
         // One option for every cell, of which each sets what differs: copying the view's option
         // for each cell cost more than painting its text.
         QStyleOptionViewItem cell = base;
@@ -313,11 +305,10 @@ private:
                 // The panel behind the cell, without the selection (the delegate draws that).
                 const QStyle::State withSelection = cell.state;
                 cell.state &= ~QStyle::State_Selected;
-                const bool panel = cells_->StyleDraws(PlainTextCells::Part::rowPanel, cell);
-                if (panel)
+                if (cells_->StyleDraws(PlainTextCells::Part::rowPanel, cell))
                     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
                 cell.state = withSelection;
-                if (delegate && delegate->PaintText(&painter, cell, index, panel ? std::nullopt : ground))
+                if (delegate && delegate->PaintText(&painter, cell, index))
                     continue;
                 QStyleOptionViewItem prepared = cell;
                 prepared.features = base.features;

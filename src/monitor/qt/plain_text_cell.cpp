@@ -155,7 +155,6 @@ std::optional<PlainTextCells::Layout> PlainTextCells::PutTogether(const QString&
     laidOut.runs = {run};
     laidOut.height = figures_.height;
     laidOut.ink = ink;
-    laidOut.figures = true;
     return laidOut;
 }
 
@@ -163,10 +162,8 @@ void PlainTextCells::UseFont(const QFont& font)
 {
     if (font == font_ && kept_.size() < kMostKeptTexts)
         return;
-    if (font != font_) {
+    if (font != font_)
         figures_ = FiguresOf(font);
-        tiles_.Clear();
-    }
     kept_.clear();
     font_ = font;
 }
@@ -281,8 +278,7 @@ bool PlainTextCells::StyleDraws(Part part, const QStyleOptionViewItem& cell)
     return *styleDraws_.insert(look, draws);
 }
 
-bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn,
-                           std::optional<QRgb> ground)
+bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn)
 {
     if (cell.text.isEmpty() || (cell.features & kStyleOnlyFeatures) ||
         (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
@@ -300,17 +296,13 @@ bool PlainTextCells::Paint(QPainter* painter, const QStyleOptionViewItem& cell, 
     if (!layout.fits)
         return false;
 
-    const bool styleDraws = StyleDraws(Part::textlessItem, cell);
-    if (styleDraws)
+    if (StyleDraws(Part::textlessItem, cell))
         DrawPart(Part::textlessItem, cell, painter);
 
     const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
                                         QSize(textRect.width(), layout.height), textRect)
                         .top();
     const QPointF origin(textRect.x(), top);
-    if (ground && !styleDraws && layout.figures && layout.runs.size() == 1 &&
-        tiles_.Draw(painter, layout.runs[0], origin, TextColour(cell).rgba(), *ground, cell.rect))
-        return true;
     // The style clips the text to the cell; a text whose glyphs stay well inside it needs none,
     // and setting a clip cost as much as drawing the figures.
     const bool clip = layout.ink.isEmpty() || !QRectF(cell.rect).contains(layout.ink.translated(origin));

@@ -4,8 +4,6 @@
 // out four times on every paint (twice to place it, once to see whether it must be cut short, once
 // to draw it); the monitor repaints its changing cells every second, so that was most of what
 // watching a server cost.
-#include "monitor/qt/glyph_tiles.h"
-
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -27,11 +25,7 @@ public:
     // or selected with the selection drawn behind its text only.
     // painterIsOwn: the caller paints nothing else with painter that a changed pen would spoil
     // (a pane painting its own cells), so its state is not saved and restored around the text.
-    // ground: the one colour everything under the cell's text is, when the caller knows it (the
-    // pane's own ground, no panel, no selection): the counters are then drawn from kept pictures
-    // of their figures.
-    bool Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn = false,
-               std::optional<QRgb> ground = std::nullopt);
+    bool Paint(QPainter* painter, const QStyleOptionViewItem& cell, bool painterIsOwn = false);
 
     // The width the style gives a cell that shows text in font (its natural width, whole pixels),
     // for the counters' texts, which are put together from kept glyphs; nothing for any other
@@ -66,7 +60,6 @@ private:
         int height = 0;         // of the line's box, for placing it in the cell
         bool fits = false;      // one line, not wider than the box
         QRectF ink;             // where the glyphs may paint, from the box's top left; empty: unknown
-        bool figures = false;   // put together from the kept figures
     };
     const Layout& LaidOut(const QStyleOptionViewItem& cell, int width);
 
@@ -107,7 +100,6 @@ private:
     };
 
     QFont font_;  // the font of every kept layout
-    GlyphTiles tiles_;
     Figures figures_;
     QHash<Key, Layout> kept_;
     QHash<Look, bool> styleDraws_;
