@@ -491,7 +491,17 @@ void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
 // milliseconds, so that the window repaints the lamps with the rows and meters the answers change,
 // once: a repaint costs about as much as the wake-up itself. It waits no longer than a moment
 // for a slow or silent server. (Asked after the tick's other timers: the poll's may come next.)
-void MonitorWindow::BlinkTimerTicked() { blinkTurn_->start(); }
+// A blink half a second from the poll blinks at once: the turn through the event loop would cost
+// a good part of the wake-up again.
+void MonitorWindow::BlinkTimerTicked()
+{
+    const bool pollFar = pollTimer_ && pollTimer_->isActive() && pollTimer_->remainingTime() > kBlinkWaitMs;
+    if (pollFar && !controller_->PollPending()) {
+        BlinkNow();
+        return;
+    }
+    blinkTurn_->start();
+}
 
 void MonitorWindow::BlinkAfterTheTick()
 {
