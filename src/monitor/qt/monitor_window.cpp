@@ -495,7 +495,10 @@ void MonitorWindow::RaiseFrame() { RaiseIfCovered(frame_.get()); }
 // a good part of the wake-up again.
 void MonitorWindow::BlinkTimerTicked()
 {
-    const bool pollFar = pollTimer_ && pollTimer_->isActive() && pollTimer_->remainingTime() > kBlinkWaitMs;
+    // Both timers are coarse, so either may come some tens of milliseconds before the other: a
+    // poll due within a quarter of a second belongs to this tick.
+    constexpr int kPollFarMs = kBlinkIntervalMs / 2;
+    const bool pollFar = pollTimer_ && pollTimer_->isActive() && pollTimer_->remainingTime() > kPollFarMs;
     if (pollFar && !controller_->PollPending()) {
         BlinkNow();
         return;

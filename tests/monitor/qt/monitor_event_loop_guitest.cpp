@@ -3,6 +3,8 @@
 // input is taken, the pipe LED blinks and the window closes while requests still wait.
 #include "monitor/qt/monitor_window.h"
 
+#include "monitor/qt/lamp_picture.h"
+
 #include "monitor/scripted_server.h"
 #include "config/program_state.h"
 #include "resources/qt/resource_builder.h"
@@ -139,7 +141,14 @@ TEST(MonitorInTheEventLoop, ABlinkOnThePollsTickWaitsForTheAnswers)
     ASSERT_TRUE(window);
     MonitorController& controller = window->Controller();
     ASSERT_TRUE(RunUntil([&] { return controller.Requests().Idle() && controller.Leds()[1].Blinks(); }, 3000));
+    // Settled: the window active and the lamp painting from the pictures of that look. Until then
+    // the lamp paints itself into new pictures, which its paint events would count too.
+    RunUntil([&] { return window->Frame()->isActiveWindow(); }, 1000);
+    ASSERT_TRUE(RunUntil([&] { return window->LampPictures(1)->PaintsFromPictures(); }, 3000));
     window->HoldTimers();
+    // The repaint that the new pictures asked for, done before the paints are counted.
+    QApplication::processEvents();
+    QApplication::processEvents();
     struct LampPaints : QObject {
         MonitorController* controller = nullptr;
         std::vector<bool> whilePolling;
