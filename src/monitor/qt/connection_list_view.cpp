@@ -310,13 +310,8 @@ private:
                 cell.state = withSelection;
                 if (delegate && delegate->PaintText(&painter, cell, index))
                     continue;
-                QStyleOptionViewItem prepared = cell;
-                prepared.features = base.features;
-                prepared.text = base.text;
-                prepared.index = base.index;
-                prepared.displayAlignment = base.displayAlignment;
-                prepared.backgroundBrush = base.backgroundBrush;
-                itemDelegateForIndex(index)->paint(&painter, prepared, index);
+                // What PaintText added, paint() adds again from the model.
+                itemDelegateForIndex(index)->paint(&painter, cell, index);
             }
             if (focused && current.isValid() && current.row() == row) {
                 QStyleOptionViewItem rowOption = base;
@@ -582,8 +577,11 @@ int ConnectionListView::MeasureCell(std::size_t column, const QString& text) con
         const std::optional<int> naturalOne = cells_->NaturalWidth(option.font, one);
         const std::optional<int> naturalAll = cells_->NaturalWidth(option.font, all);
         margin.emplace();
-        if (naturalOne && naturalAll && byStyle(one) - *naturalOne == byStyle(all) - *naturalAll)
-            *margin = byStyle(one) - *naturalOne;
+        if (naturalOne && naturalAll) {
+            const int added = byStyle(one) - *naturalOne;
+            if (byStyle(all) - *naturalAll == added)
+                *margin = added;
+        }
     }
     if (*margin) {
         if (const std::optional<int> natural = cells_->NaturalWidth(option.font, text))
