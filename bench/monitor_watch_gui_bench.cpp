@@ -1,9 +1,11 @@
 // How busy the monitor keeps the processor while it watches a server, beside what people run to
 // watch their machine on the same desktop: xosview and gkrellm, started in the same run on the
-// same display, as installed (each samples its own counters at its own pace). All three are
-// measured over the same span by the scheduler's counters of each of their threads. Where those
-// programs are not installed, or there is no X display (offscreen), the monitor is measured alone
-// and the benchmark says so. TARVIK_WATCH_SECONDS sets the span (30 s unless given).
+// same display, as installed (each samples its own counters at its own pace). The busy and idle
+// runs also start tarvik_watch_floor against a server of its own: the least Qt window that asks
+// and shows what the monitor does (qt_floor). All are measured over the same span by the
+// scheduler's counters of each of their threads. Where those programs are not installed, or there
+// is no X display (offscreen), the monitor is measured alone and the benchmark says so.
+// TARVIK_WATCH_SECONDS sets the span (30 s unless given).
 //
 // The busy and idle runs start the built monitor program as a user does, with a configuration
 // of its own beside it; the run with the "Verlauf" window open shows the window in this process.
@@ -100,7 +102,8 @@ public:
         BackgroundProgram program;
     };
 
-    Neighbours()
+    // floor: the arguments of tarvik_watch_floor, which is started beside the others; none, none.
+    explicit Neighbours(std::optional<std::vector<std::string>> floor = std::nullopt)
     {
         if (!OnAnXDisplay()) {
             missing_ = "no X display (QT_QPA_PLATFORM=xcb and DISPLAY): the monitor alone";
@@ -115,13 +118,12 @@ public:
                 missing_ += std::string(missing_.empty() ? "" : ", ") + name + " not installed";
                 continue;
             }
-            auto& running = running_.emplace_back(std::make_unique<Running>());
-            running->name = name;
-            if (!running->program.Start(*path, {}))
-                running_.pop_back();
+            Start(name, *path, {});
         }
         if (!missing_.empty())
             missing_ += " (scripts/setup bench installs it)";
+        if (floor)
+            Start("qt_floor", TARVIK_WATCH_FLOOR_PATH, *floor);
     }
 
     const std::vector<std::unique_ptr<Running>>& Programs() const { return running_; }
@@ -129,6 +131,14 @@ public:
     const std::string& Missing() const { return missing_; }
 
 private:
+    void Start(const std::string& name, const std::string& path, const std::vector<std::string>& arguments)
+    {
+        auto& running = running_.emplace_back(std::make_unique<Running>());
+        running->name = name;
+        if (!running->program.Start(path, arguments))
+            running_.pop_back();
+    }
+
     TempDir home_;
     std::vector<std::unique_ptr<Running>> running_;
     std::string missing_;
@@ -205,6 +215,18 @@ BENCHMARK(BM_WatchBareQtWindow)->Iterations(1)->Unit(benchmark::kSecond);
 // The simulated server's users, in its order.
 constexpr const char* kUsers = "Zentrale 0301234567 X.75\nMailbox 069987654 HDLC\nInternet 019231760 PPP\n";
 
+// The floor's server: the same simulation on a pipe of its own, so that neither program's
+// requests wait for the other's.
+constexpr const char* kFloorPipeName = "\\PIPE\\FLOOR.CMD";
+
+// Both channels up on the server at pipeName: the first two users dial.
+bool ConnectTwoOn(const char* pipeName)
+{
+    const std::string name(pipeName);
+    CommandPipe pipe(std::span<const char>(name.c_str(), name.size() + 1));
+    return ConnectUser(pipe, "Zentrale", true) == os2::NO_ERROR && ConnectUser(pipe, "Mailbox", true) == os2::NO_ERROR;
+}
+
 struct WatchedServer {
     TempPipeRoot pipeRoot;
     TempDir dir;
@@ -215,14 +237,7 @@ struct WatchedServer {
     std::string log = dir.file("requests");
     SimProcess sim{{"--dial-time", "0", "--users", users, "--log", log}};
 
-    // Both channels up: the first two users dial.
-    bool ConnectTwo()
-    {
-        ProgramState program = MonitorTestState();
-        CommandPipe pipe(program.settings.pipeName);
-        return ConnectUser(pipe, "Zentrale", true) == os2::NO_ERROR &&
-               ConnectUser(pipe, "Mailbox", true) == os2::NO_ERROR;
-    }
+    bool ConnectTwo() { return ConnectTwoOn(kTestPipeName); }
 };
 
 // The built program, started as a user starts it (its configuration beside its copy), against
@@ -244,7 +259,12 @@ void WatchProgram(benchmark::State& state, bool busy)
         state.SkipWithError("the monitor did not start polling");
         return;
     }
-    Neighbours neighbours;
+    SimProcess floorServer({"--dial-time", "0", "--users", server.users}, kFloorPipeName);
+    if (!floorServer.Listening() || (busy && !ConnectTwoOn(kFloorPipeName))) {
+        state.SkipWithError("the floor's tarviksim did not start");
+        return;
+    }
+    Neighbours neighbours(std::vector<std::string>{kFloorPipeName});
     SleepFor(kSettleSeconds);
     for (auto _ : state) {
         ThreadCpuSampler sampler(PidsOf(monitor.Pid(), neighbours));
