@@ -9,7 +9,7 @@
 //
 // The busy and idle runs start the built monitor program as a user does, with a configuration
 // of its own beside it; the run with the "Verlauf" window open shows the window in this process.
-// A bare Qt window in this process is the floor: what a shown window costs that does nothing.
+// A bare Qt window in this process shows what a window costs that is shown and does nothing.
 #include "monitor/qt/monitor_window.h"
 
 #include "bench_support.h"
@@ -102,7 +102,7 @@ public:
         BackgroundProgram program;
     };
 
-    // floor: the arguments of tarvik_watch_floor, which is started beside the others; none, none.
+    // With floor, tarvik_watch_floor is started beside them with those arguments.
     explicit Neighbours(std::optional<std::vector<std::string>> floor = std::nullopt)
     {
         if (!OnAnXDisplay()) {
