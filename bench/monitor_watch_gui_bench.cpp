@@ -259,12 +259,18 @@ void WatchProgram(benchmark::State& state, bool busy)
         state.SkipWithError("the monitor did not start polling");
         return;
     }
-    SimProcess floorServer({"--dial-time", "0", "--users", server.users}, kFloorPipeName);
-    if (!floorServer.Listening() || (busy && !ConnectTwoOn(kFloorPipeName))) {
-        state.SkipWithError("the floor's tarviksim did not start");
-        return;
+    // The floor is a window too: only on an X display, as the neighbours.
+    std::optional<SimProcess> floorServer;
+    std::optional<std::vector<std::string>> floor;
+    if (OnAnXDisplay()) {
+        floorServer.emplace(std::vector<std::string>{"--dial-time", "0", "--users", server.users}, kFloorPipeName);
+        if (!floorServer->Listening() || (busy && !ConnectTwoOn(kFloorPipeName))) {
+            state.SkipWithError("the floor's tarviksim did not start");
+            return;
+        }
+        floor = std::vector<std::string>{kFloorPipeName};
     }
-    Neighbours neighbours(std::vector<std::string>{kFloorPipeName});
+    Neighbours neighbours(floor);
     SleepFor(kSettleSeconds);
     for (auto _ : state) {
         ThreadCpuSampler sampler(PidsOf(monitor.Pid(), neighbours));

@@ -111,7 +111,11 @@ public:
     FloorPoll(std::string pipeName, FloorWindow* window) : pipeName_(std::move(pipeName)), window_(window)
     {
         tick_.setInterval(1000);
-        QObject::connect(&tick_, &QTimer::timeout, [this] { Ask(0); });
+        // A tick while the last poll still waits is skipped: one request at a time.
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            if (!polling_)
+                Ask(0);
+        });
         tick_.start();
     }
 
@@ -128,7 +132,8 @@ private:
         }
         channel_ = channel;
         const std::string request = "CHANNELSTATUS " + std::to_string(channel);
-        if (PipeSendNoWait(pipe_, request) != os2::NO_ERROR)
+        polling_ = PipeSendNoWait(pipe_, request) == os2::NO_ERROR;
+        if (!polling_)
             Drop();
     }
 
@@ -143,6 +148,7 @@ private:
             Drop();
             return;
         }
+        polling_ = false;
         window_->Take(channel_, std::string_view(reply, received));
         if (channel_ + 1 < kChannels)
             Ask(channel_ + 1);
@@ -150,6 +156,7 @@ private:
 
     void Drop()
     {
+        polling_ = false;
         notifier_.reset();
         (void)DosClose(pipe_);
         pipe_ = 0;
@@ -161,6 +168,7 @@ private:
     HPIPE pipe_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
     int channel_ = 0;
+    bool polling_ = false;  // a request waits for its reply
 };
 
 }  // namespace
